@@ -1,0 +1,49 @@
+# kx_library(<target> SOURCES <files...> [DEPS <targets...>] [PRIVATE_DEPS <targets...>])
+#   A static library of one module. Its headers are included as "<module path>/<header>" from
+#   the repository root (e.g. #include "platform/engine/GameObject.h").
+function(kx_library target)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+    add_library(${target} STATIC ${ARG_SOURCES})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# kx_test(<target> SOURCES <files...> [DEPS <targets...>] [LABELS <labels...>])
+#   A GoogleTest executable; every test case becomes its own CTest test (own process).
+#   Label "threads" marks suites that the thread sanitizer run must cover.
+function(kx_test target)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+    add_executable(${target} ${ARG_SOURCES})
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${target} PRIVATE
+        KX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" KX_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    gtest_discover_tests(${target}
+        DISCOVERY_MODE PRE_TEST
+        WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+        PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 120)
+endfunction()
+
+# kx_bench(<target> SOURCES <files...> [DEPS <targets...>])
+#   A Google Benchmark executable; `./kx bench` runs every one of them.
+function(kx_bench target)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${target} ${ARG_SOURCES})
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+    set_property(GLOBAL APPEND PROPERTY KX_BENCHMARKS ${target})
+endfunction()
+
+# kx_fuzz(<target> SOURCES <files...> [DEPS <targets...>])
+#   A libFuzzer target, built only with KX_BUILD_FUZZ (clang).
+function(kx_fuzz target)
+    if(NOT KX_BUILD_FUZZ)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${target} ${ARG_SOURCES})
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+endfunction()

@@ -1,0 +1,19 @@
+# Compiler warnings and sanitizers, applied to every target of the project.
+add_compile_options(-Wall -Wextra)
+if(KX_WERROR)
+    add_compile_options(-Werror)
+endif()
+
+if(KX_SANITIZE STREQUAL "address")
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+elseif(KX_SANITIZE STREQUAL "thread")
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+elseif(NOT KX_SANITIZE STREQUAL "")
+    message(FATAL_ERROR "KX_SANITIZE must be address, thread or empty, not '${KX_SANITIZE}'")
+endif()
+
+if(KX_BUILD_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "KX_BUILD_FUZZ needs clang (use the fuzz preset)")
+endif()
