@@ -1,0 +1,5 @@
+#include "platform/engine/FieldVisitor.h"
+
+namespace kx::engine {
+FieldVisitor::~FieldVisitor() = default;
+} // namespace kx::engine

@@ -1,0 +1,19 @@
+// kxshell: the headless runner. See `kxshell --help`.
+#include "tools/kxshell/Options.h"
+#include "tools/kxshell/Runner.h"
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    using namespace kx::kxshell;
+    ParsedOptions parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        std::cerr << "kxshell: " << parsed.error << "\nTry 'kxshell --help'.\n";
+        return kExitBadArguments;
+    }
+    if (parsed.options.help) {
+        std::cout << UsageText();
+        return 0;
+    }
+    return Run(parsed.options, std::cerr);
+}
