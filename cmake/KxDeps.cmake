@@ -30,8 +30,11 @@ add_library(kx_stb INTERFACE)
 target_include_directories(kx_stb SYSTEM INTERFACE /usr/include/stb)
 add_library(kx::stb ALIAS kx_stb)
 
+# Debian builds cpp-httplib as a library with TLS and zlib support; its header must see the same
+# feature macros, which the pkg-config file carries.
+pkg_check_modules(CPPHTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 add_library(kx_httplib INTERFACE)
-target_link_libraries(kx_httplib INTERFACE Threads::Threads)
+target_link_libraries(kx_httplib INTERFACE PkgConfig::CPPHTTPLIB OpenSSL::SSL Threads::Threads)
 add_library(kx::httplib ALIAS kx_httplib)
 
 if(KX_BUILD_TESTS)

@@ -18,10 +18,13 @@ function(kx_test target)
     target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${target} PRIVATE
         KX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" KX_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    # Test discovery flattens a list of labels, so they travel as one label joined by "-";
+    # `ctest -L` matches a regular expression, so `-L threads` still finds "content-threads".
+    string(REPLACE ";" "-" labels "${ARG_LABELS}")
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
         WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
-        PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 120)
+        PROPERTIES LABELS "${labels}" TIMEOUT 120)
 endfunction()
 
 # kx_bench(<target> SOURCES <files...> [DEPS <targets...>])

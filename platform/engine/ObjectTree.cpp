@@ -27,8 +27,12 @@ Vector3 VectorMember(const Json& entry, const char* name, Vector3 fallback) {
     return fallback;
 }
 
+// Object trees nest at most this deep, so building and validating never exhaust the stack.
+constexpr int kMaxDepth = 64;
+
 struct Validator {
     std::set<int64_t> ids;
+    int depth = 0;
 
     std::string Id(const Json& entry, const std::string& where) {
         const Json* id = Member(entry, "id");
@@ -41,6 +45,12 @@ struct Validator {
 
     std::string Objects(const Json& objects, const std::string& where) {
         if (!objects.IsArray()) return where + ": must be an array";
+        if (depth >= kMaxDepth) return where + ": nested deeper than " + std::to_string(kMaxDepth) + " levels";
+        ++depth;
+        struct Leave {
+            int& d;
+            ~Leave() { --d; }
+        } leave{depth};
         for (rapidjson::SizeType i = 0; i < objects.Size(); ++i) {
             std::string error = Object(objects[i], where + "[" + std::to_string(i) + "]");
             if (!error.empty()) return error;

@@ -70,11 +70,11 @@ void RunLoad(Request& r) {
     if (!file) return Fail(r, "its source no longer has it");
     if (!file->error.empty()) return Fail(r, file->error);
     rapidjson::Document doc;
-    doc.Parse(file->text.c_str(), file->text.size());
+    doc.Parse<rapidjson::kParseIterativeFlag>(file->text.c_str(), file->text.size());
     if (doc.HasParseError()) return Fail(r, file->path + " is not JSON");
-    auto format = doc.IsObject() ? doc.FindMember("format") : doc.MemberEnd();
-    if (!doc.IsObject() || format == doc.MemberEnd() || !format->value.IsString() ||
-        format->value.GetString() != SceneManager::kSceneFormat)
+    const bool isScene = doc.IsObject() && doc.HasMember("format") && doc["format"].IsString() &&
+                         doc["format"].GetString() == std::string_view(SceneManager::kSceneFormat);
+    if (!isScene)
         return Fail(r, file->path + " is not a scene file (its \"format\" must be \"" +
                            std::string(SceneManager::kSceneFormat) + "\")");
     auto objects = doc.FindMember("objects");

@@ -53,8 +53,16 @@ protected:
             R"({"format": "kx.scene/1", "objects": [{"name": "Yard", "components": [{"type": "Recorder"}]}]})");
         Write("Foreign", R"({"format": "other/9", "objects": []})");
         Write("Broken", R"({"format": "kx.scene/1", "objects": [{"name": 5}]})");
+        Write("Number", "4");
+        std::string deep = R"({"format": "kx.scene/1", "objects": )";
+        for (int i = 0; i < 100; ++i)
+            deep += R"([{"children": )";
+        deep += "[]";
+        for (int i = 0; i < 100; ++i)
+            deep += "}]";
+        Write("Deep", deep + "}");
         std::vector<BuiltInSceneSource::Entry> entries;
-        for (const char* name : {"One", "Two", "Foreign", "Broken"})
+        for (const char* name : {"One", "Two", "Foreign", "Broken", "Number", "Deep"})
             entries.push_back({std::string("Assets/Scenes/") + name + ".scene",
                                (dir / (std::string(name) + ".scene")).string()});
         SceneManager::SetBuiltInScenes(std::make_shared<BuiltInSceneSource>(entries));
@@ -147,7 +155,11 @@ TEST_F(Scenes, UnknownForeignAndMalformedScenesAreRefusedClearly) {
     Frame();
     auto foreign = SceneManager::LoadSceneAsync("Foreign");
     auto broken = SceneManager::LoadSceneAsync("Broken");
+    auto number = SceneManager::LoadSceneAsync("Number");
+    auto deep = SceneManager::LoadSceneAsync("Deep");
     Frame();
+    EXPECT_NE(number->error().find("is not a scene file"), std::string::npos);
+    EXPECT_NE(deep->error().find("nested deeper than 64 levels"), std::string::npos);
     EXPECT_TRUE(foreign->isDone());
     EXPECT_NE(foreign->error().find("is not a scene file (its \"format\" must be \"kx.scene/1\")"),
               std::string::npos);

@@ -1,0 +1,90 @@
+#include "platform/engine/content/BundleContents.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace kx::engine {
+
+namespace {
+
+// The index is small; a huge declared size means a hostile or foreign file.
+constexpr uint64_t kMaxIndexSize = 64ull << 20;
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+std::string_view FileName(std::string_view path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+std::string AssetNameFromPath(std::string_view path) {
+    std::string_view file = FileName(path);
+    size_t dot = file.rfind('.');
+    return std::string(dot == std::string_view::npos || dot == 0 ? file : file.substr(0, dot));
+}
+
+std::shared_ptr<const BundleContents> BundleContents::Open(const std::string& path, std::string& error) {
+    auto zip = ZipReader::OpenFile(path, error);
+    return zip ? FromZip(std::move(zip), path, error) : nullptr;
+}
+
+std::shared_ptr<const BundleContents> BundleContents::OpenMemory(std::string bytes, std::string& error) {
+    auto zip = ZipReader::OpenMemory(std::move(bytes), error);
+    return zip ? FromZip(std::move(zip), "<memory>", error) : nullptr;
+}
+
+std::shared_ptr<const BundleContents> BundleContents::FromZip(std::unique_ptr<ZipReader> zip,
+                                                              std::string path, std::string& error) {
+    const ZipReader::Entry* indexEntry = zip->Find(kBundleIndexEntry);
+    if (!indexEntry) {
+        error = fmt::format("{0} is not an asset bundle (it has no {1})", path, kBundleIndexEntry);
+        return nullptr;
+    }
+    if (indexEntry->size > kMaxIndexSize) {
+        error = fmt::format("{0}: the bundle index declares {1} bytes", path, indexEntry->size);
+        return nullptr;
+    }
+    std::string why;
+    auto json = zip->Read(*indexEntry, &why);
+    std::optional<BundleIndex> index = json ? BundleIndex::Parse(*json, why) : std::nullopt;
+    if (!index) {
+        error = fmt::format("{0}: {1}", path, why);
+        return nullptr;
+    }
+    for (const auto& asset : index->assets) {
+        if (!zip->Find(asset.path)) {
+            error = fmt::format("{0}: the index lists \"{1}\", which the archive does not hold", path,
+                                asset.path);
+            return nullptr;
+        }
+    }
+    auto contents = std::shared_ptr<BundleContents>(new BundleContents());
+    contents->m_path = std::move(path);
+    contents->m_zip = std::move(zip);
+    contents->m_index = std::move(*index);
+    // Full paths first, so a full path always wins over another asset's short name.
+    const auto& assets = contents->m_index.assets;
+    for (int i = 0; i < static_cast<int>(assets.size()); ++i)
+        contents->m_byName[Lower(assets[i].path)] = i;
+    for (int i = 0; i < static_cast<int>(assets.size()); ++i) {
+        contents->m_byName.try_emplace(Lower(FileName(assets[i].path)), i);
+        contents->m_byName.try_emplace(Lower(AssetNameFromPath(assets[i].path)), i);
+    }
+    return contents;
+}
+
+int BundleContents::Find(std::string_view name) const {
+    auto it = m_byName.find(Lower(name));
+    return it == m_byName.end() ? -1 : it->second;
+}
+
+} // namespace kx::engine

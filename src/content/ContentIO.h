@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace kx {
+
+// The engine's loaded asset bundle, as the content package holds it.
+class AssetBundle {
+public:
+    virtual ~AssetBundle();
+    // Unloads the bundle; with true, also every object loaded from it.
+    virtual void Unload(bool unloadAllLoadedObjects) = 0;
+};
+using AssetBundlePtr = std::shared_ptr<AssetBundle>;
+
+// Something the engine finishes on a later frame; polled by the main thread.
+class ContentRequest {
+public:
+    virtual ~ContentRequest();
+    virtual bool isDone() = 0;
+    virtual float progress() = 0;
+    // Empty unless it failed.
+    virtual std::string error() = 0;
+};
+
+// An asynchronous open of a bundle file or of a bundle at a URL.
+class AssetBundleRequest : public ContentRequest {
+public:
+    // The opened bundle or null; asked before isDone, it finishes the open at once.
+    virtual AssetBundlePtr assetBundle() = 0;
+};
+
+// The engine's content I/O as this package uses it: bundle files and web requests (local paths,
+// file:// and http(s):// URLs). The engine installs its own; until then a local implementation
+// serves zip bundles and file copies.
+class ContentIO {
+public:
+    virtual ~ContentIO();
+    virtual std::shared_ptr<AssetBundleRequest> LoadFromFileAsync(const std::string& path) = 0;
+    // Fetches `url` and saves the response body into `savePath`.
+    virtual std::shared_ptr<ContentRequest> SendWebRequest(const std::string& url,
+                                                           const std::string& savePath) = 0;
+    virtual std::shared_ptr<AssetBundleRequest> GetAssetBundle(const std::string& url) = 0;
+
+    static ContentIO& Current();
+    static void Install(std::shared_ptr<ContentIO> io);
+};
+
+} // namespace kx

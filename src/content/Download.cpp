@@ -1,0 +1,314 @@
+#include "src/content/Download.h"
+
+#include "src/content/ContentClock.h"
+#include "src/content/Crc32.h"
+#include "src/content/Logger.h"
+#include "src/content/SafeName.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace kx {
+
+namespace {
+
+constexpr size_t kStep = 256;
+constexpr size_t kFileBuffer = 256 * 1024;
+
+using SteadyClock = std::chrono::steady_clock;
+
+int64_t ElapsedMs(SteadyClock::time_point since) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - since).count();
+}
+
+} // namespace
+
+// Steps 3 to 7 of a transfer: the file, the 256-byte walk, the shared bandwidth throttle.
+class Download::Worker : public HttpGet::Handler {
+public:
+    Worker(Download& download, std::string dataDirectory)
+        : m_download(download), m_dataDirectory(std::move(dataDirectory)) {}
+    ~Worker() override { Close(); }
+
+    bool OnResponse(int64_t declaredLength) override {
+        const std::string& savePath = m_download.info.savePath;
+        std::error_code ec;
+        std::filesystem::remove(savePath, ec);
+        CreateDirectoryInsideData(savePath);
+        m_file = std::fopen(savePath.c_str(), "wb");
+        if (!m_file) return Fail(fmt::format("Unable to create {0}: {1}", savePath, std::strerror(errno)));
+        std::setvbuf(m_file, nullptr, _IOFBF, kFileBuffer);
+        if (m_download.info.size == 0 && declaredLength > 0)
+            m_download.info.size = static_cast<uint64_t>(declaredLength);
+        m_windowStart = SteadyClock::now();
+        return true;
+    }
+
+    bool OnBody(const char* data, size_t size) override {
+        for (size_t offset = 0; offset < size; offset += kStep) {
+            if (!KeepGoing()) return false;
+            auto count = std::min(kStep, size - offset);
+            if (std::fwrite(data + offset, 1, count, m_file) != count)
+                return Fail(
+                    fmt::format("Unable to write {0}: {1}", m_download.info.savePath, std::strerror(errno)));
+            auto written = m_download.downloadedBytes.fetch_add(count, std::memory_order_relaxed) + count;
+            m_download._bandWidth.fetch_add(count, std::memory_order_relaxed);
+            // More than expected cannot pass the length check; stop instead of filling the disk.
+            uint64_t expected = m_download.info.size;
+            if (expected != 0 && written > expected) return false;
+            Throttle();
+        }
+        return true;
+    }
+
+    bool KeepGoing() override {
+        return m_download.status.load(std::memory_order_acquire) == DownloadStatus::Progressing &&
+               !m_download.m_stopping.load(std::memory_order_acquire);
+    }
+
+    // Closes the file; false when buffered bytes could not be written.
+    bool Close() {
+        if (!m_file) return true;
+        bool ok = std::fclose(m_file) == 0;
+        m_file = nullptr;
+        return ok;
+    }
+
+    bool Fail(const std::string& error) {
+        m_download.FinishIfProgressing(DownloadStatus::Failed, error);
+        return false;
+    }
+
+private:
+    void Throttle() {
+        uint64_t maxBandwidth = MaxBandwidth.load(std::memory_order_relaxed);
+        if (maxBandwidth != 0) {
+            auto running = std::max<size_t>(1, s_running.load(std::memory_order_relaxed));
+            auto share = maxBandwidth / running;
+            for (auto elapsed = ElapsedMs(m_windowStart);
+                 KeepGoing() && elapsed < 1000 &&
+                 m_download._bandWidth.load(std::memory_order_relaxed) >= share;
+                 elapsed = ElapsedMs(m_windowStart)) {
+                std::this_thread::sleep_for(
+                    std::chrono::milliseconds(std::clamp<int64_t>(1000 - elapsed, 1, 33)));
+            }
+        }
+        if (ElapsedMs(m_windowStart) >= 1000) {
+            m_windowStart = SteadyClock::now();
+            m_download._bandWidth.store(0, std::memory_order_relaxed);
+        }
+    }
+
+    void CreateDirectoryInsideData(const std::string& savePath) {
+        auto parent = std::filesystem::path(savePath).parent_path();
+        std::error_code ec;
+        if (parent.empty() || std::filesystem::exists(parent, ec)) return;
+        if (IsInsideDirectory(parent.string(), m_dataDirectory))
+            std::filesystem::create_directories(parent, ec);
+    }
+
+    Download& m_download;
+    std::string m_dataDirectory;
+    std::FILE* m_file = nullptr;
+    SteadyClock::time_point m_windowStart = SteadyClock::now();
+};
+
+Download::Download(DownloadInfo downloadInfo) : info(std::move(downloadInfo)), m_http(info.url) {}
+
+Download::~Download() {
+    StopWorker();
+}
+
+Download::Ptr Download::DownloadAsync(const std::string& url, const std::string& savePath, Callback callback,
+                                      uint64_t size, uint32_t crc) {
+    DownloadInfo downloadInfo;
+    downloadInfo.crc = crc;
+    downloadInfo.savePath = savePath;
+    downloadInfo.size = size;
+    downloadInfo.url = url;
+    return DownloadAsync(downloadInfo, std::move(callback));
+}
+
+Download::Ptr Download::DownloadAsync(const DownloadInfo& downloadInfo, Callback callback) {
+    Ptr download;
+    if (auto it = Cache.find(downloadInfo.url); it != Cache.end()) {
+        Logger::W("Download url {0} already exist.", downloadInfo.url);
+        download = it->second;
+        // Already reported: report it once more so that the new subscriber is called too.
+        if (callback && download->m_reported) {
+            download->m_reported = false;
+            Progressing.push_back(download);
+            s_running = Progressing.size();
+        }
+    } else {
+        download = std::make_shared<Download>(downloadInfo);
+        Prepared.push_back(download);
+        Cache.emplace(downloadInfo.url, download);
+    }
+    if (callback) download->completed.Add(std::move(callback));
+    return download;
+}
+
+void Download::UpdateDownloads() {
+    while (!Prepared.empty() &&
+           std::min<size_t>(Prepared.size(),
+                            MaxDownloads > Progressing.size() ? MaxDownloads - Progressing.size() : 0) > 0) {
+        auto download = Prepared.front();
+        Prepared.erase(Prepared.begin());
+        Progressing.push_back(download);
+        s_running = Progressing.size();
+        download->Start();
+    }
+    if (Progressing.empty()) {
+        if (Cache.empty()) return;
+        Cache.clear();
+        lastTotalDownloadedBytes = 0;
+        lastSampleTime = RealtimeSinceStartup();
+        return;
+    }
+    for (size_t index = 0; index < Progressing.size(); ++index) {
+        auto download = Progressing[index];
+        auto state = download->status.load(std::memory_order_acquire);
+        if (state != DownloadStatus::Success && state != DownloadStatus::Failed) continue;
+        if (state == DownloadStatus::Failed)
+            Logger::E("Unable to download {0} with error {1}", download->info.url, download->error());
+        else
+            Logger::I("Success to download {0}", download->info.url);
+        download->m_reported = true;
+        Progressing.erase(Progressing.begin() + static_cast<std::ptrdiff_t>(index));
+        s_running = Progressing.size();
+        --index;
+        download->Complete();
+    }
+    auto now = RealtimeSinceStartup();
+    if (now - lastSampleTime >= 1.0f) {
+        auto total = TotalDownloadedBytes();
+        TotalBandwidth = total - lastTotalDownloadedBytes;
+        lastTotalDownloadedBytes = total;
+        lastSampleTime = now;
+    }
+}
+
+uint64_t Download::TotalDownloadedBytes() {
+    uint64_t total = 0;
+    for (const auto& [url, download] : Cache)
+        total += download->downloadedBytes.load(std::memory_order_relaxed);
+    return total;
+}
+
+uint64_t Download::TotalSize() {
+    uint64_t total = 0;
+    for (const auto& [url, download] : Cache)
+        total += download->info.size;
+    return total;
+}
+
+std::string Download::error() const {
+    std::lock_guard lock(m_errorMutex);
+    return m_error;
+}
+
+float Download::progress() const {
+    uint64_t size = info.size;
+    if (size == 0) return 0.0f;
+    return static_cast<float>(static_cast<double>(downloadedBytes.load(std::memory_order_relaxed)) /
+                              static_cast<double>(size));
+}
+
+bool Download::isDone() const {
+    auto state = status.load(std::memory_order_acquire);
+    return state == DownloadStatus::Success || state == DownloadStatus::Failed;
+}
+
+void Download::Start() {
+    if (status.load() != DownloadStatus::Wait) return;
+    StopWorker();
+    downloadedBytes = 0;
+    _bandWidth = 0;
+    m_stopping = false;
+    status.store(DownloadStatus::Progressing, std::memory_order_release);
+    _thread = std::thread([this, dataDirectory = DataDirectory] { Run(dataDirectory); });
+}
+
+void Download::Retry() {
+    {
+        std::lock_guard lock(m_errorMutex);
+        status.store(DownloadStatus::Wait, std::memory_order_release);
+    }
+    Start();
+}
+
+void Download::Cancel() {
+    {
+        std::lock_guard lock(m_errorMutex);
+        m_error = "User Cancel.";
+        status.store(DownloadStatus::Failed, std::memory_order_release);
+    }
+    m_http.Wake();
+}
+
+void Download::Complete() {
+    completed.InvokeOnce(*this);
+}
+
+void Download::StopWorker() {
+    if (!_thread.joinable()) return;
+    m_stopping = true;
+    m_http.Wake();
+    _thread.join();
+}
+
+bool Download::FinishIfProgressing(DownloadStatus to, const std::string& errorText) {
+    std::lock_guard lock(m_errorMutex);
+    if (status.load(std::memory_order_relaxed) != DownloadStatus::Progressing) return false;
+    m_error = errorText;
+    status.store(to, std::memory_order_release);
+    return true;
+}
+
+void Download::Run(std::string dataDirectory) {
+    std::string failure;
+    {
+        Worker worker(*this, std::move(dataDirectory));
+        try {
+            failure = m_http.Run(worker);
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        if (!worker.Close() && failure.empty())
+            failure = fmt::format("Unable to write {0}: {1}", info.savePath, std::strerror(errno));
+    }
+    if (!failure.empty()) {
+        FinishIfProgressing(DownloadStatus::Failed, failure);
+        return;
+    }
+    if (m_stopping) return;
+    uint64_t written = downloadedBytes.load(std::memory_order_relaxed);
+    uint64_t expected = info.size;
+    if (written != expected) {
+        FinishIfProgressing(DownloadStatus::Failed,
+                            fmt::format("长度 {0} 不符合期望 {1}", written, expected));
+        return;
+    }
+    if (info.crc != 0 && status.load(std::memory_order_acquire) == DownloadStatus::Progressing) {
+        auto crc = ComputeFileCRC32(info.savePath);
+        if (!crc) {
+            FinishIfProgressing(DownloadStatus::Failed, "Unable to read " + info.savePath);
+            return;
+        }
+        if (*crc != info.crc) {
+            FinishIfProgressing(DownloadStatus::Failed,
+                                fmt::format("crc {0} 不符合期望 {1}", *crc, info.crc));
+            return;
+        }
+    }
+    FinishIfProgressing(DownloadStatus::Success, {});
+}
+
+} // namespace kx

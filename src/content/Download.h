@@ -1,0 +1,116 @@
+#pragma once
+
+#include "platform/engine/FrameTask.h"
+#include "src/content/HttpGet.h"
+#include "src/content/Manifest.h"
+#include "src/content/Multicast.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kx {
+
+// A 64-bit value one thread writes while another reads it; copies take a snapshot.
+class SharedU64 {
+public:
+    SharedU64(uint64_t v = 0) : m_value(v) {}
+    SharedU64(const SharedU64& other) : m_value(other.load()) {}
+    SharedU64& operator=(const SharedU64& other) {
+        store(other.load());
+        return *this;
+    }
+    SharedU64& operator=(uint64_t v) {
+        store(v);
+        return *this;
+    }
+    operator uint64_t() const { return load(); }
+    uint64_t load() const { return m_value.load(std::memory_order_relaxed); }
+    void store(uint64_t v) { m_value.store(v, std::memory_order_relaxed); }
+
+private:
+    std::atomic<uint64_t> m_value;
+};
+
+struct DownloadInfo {
+    uint32_t crc = 0; // 0: not checked
+    std::string savePath;
+    SharedU64 size; // 0: unknown, then the response's declared length
+    std::string url;
+};
+
+enum class DownloadStatus : int32_t { Wait = 0, Progressing = 1, Success = 2, Failed = 3 };
+
+// One file fetched over HTTP(S) into local storage by its own worker thread. Only the main thread
+// touches the static lists; workers publish status, error and byte counts.
+class Download : public engine::Waitable {
+public:
+    using Callback = std::function<void(Download&)>;
+    using Ptr = std::shared_ptr<Download>;
+
+    static inline uint32_t MaxDownloads = 10;
+    static inline std::atomic<uint64_t> MaxBandwidth{0};
+    static inline std::vector<Ptr> Prepared;
+    static inline std::vector<Ptr> Progressing;
+    static inline StringMap<Ptr> Cache;
+    static inline float lastSampleTime = 0;
+    static inline uint64_t lastTotalDownloadedBytes = 0;
+    static inline uint64_t TotalBandwidth = 0;
+    // Workers create the missing directory of a save path only inside this directory.
+    static inline std::string DataDirectory;
+
+    DownloadInfo info;
+    std::atomic<DownloadStatus> status{DownloadStatus::Wait};
+    Multicast<Download&> completed;
+    std::atomic<uint64_t> downloadedBytes{0};
+
+    explicit Download(DownloadInfo downloadInfo);
+    ~Download() override;
+    Download(const Download&) = delete;
+    Download& operator=(const Download&) = delete;
+
+    static Ptr DownloadAsync(const std::string& url, const std::string& savePath, Callback completed = {},
+                             uint64_t size = 0, uint32_t crc = 0);
+    static Ptr DownloadAsync(const DownloadInfo& info, Callback completed = {});
+    static void UpdateDownloads();
+
+    static bool Working() { return !Progressing.empty(); }
+    static uint64_t TotalDownloadedBytes();
+    static uint64_t TotalSize();
+
+    std::string error() const;
+    // 0 while the expected size is unknown.
+    float progress() const;
+    bool isDone() const;
+    bool KeepWaiting() override { return !isDone(); }
+
+    void Start();
+    void Retry();
+    void Cancel();
+    void Complete();
+
+private:
+    class Worker;
+
+    void Run(std::string dataDirectory);
+    void StopWorker();
+    // Sets a final state only while the transfer is still progressing.
+    bool FinishIfProgressing(DownloadStatus to, const std::string& errorText);
+
+    // The count of `Progressing` as the workers may read it.
+    static inline std::atomic<size_t> s_running{0};
+
+    mutable std::mutex m_errorMutex;
+    std::string m_error;
+    std::atomic<uint64_t> _bandWidth{0};
+    std::atomic<bool> m_stopping{false};
+    bool m_reported = false;
+    HttpGet m_http;
+    std::thread _thread;
+};
+
+} // namespace kx

@@ -1,0 +1,132 @@
+#include "src/content/HttpGet.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+
+namespace kx {
+
+namespace {
+
+constexpr long kBufferSize = 256 * 1024;
+constexpr long kConnectTimeoutSeconds = 100;
+constexpr long kStallSeconds = 300;
+
+struct CurlGlobal {
+    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+};
+
+bool IsHttps(const std::string& url) {
+    static constexpr char prefix[] = "https";
+    if (url.size() < sizeof(prefix) - 1) return false;
+    for (size_t i = 0; i < sizeof(prefix) - 1; ++i)
+        if ((url[i] | 0x20) != prefix[i]) return false;
+    return true;
+}
+
+struct Context {
+    HttpGet::Handler* handler;
+    CURL* easy;
+    bool started = false;
+    bool stopped = false;
+
+    bool Start() {
+        if (started) return true;
+        started = true;
+        curl_off_t length = -1;
+        curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        return handler->OnResponse(length);
+    }
+};
+
+size_t OnWrite(char* data, size_t, size_t size, void* user) {
+    auto* ctx = static_cast<Context*>(user);
+    long code = 0;
+    curl_easy_getinfo(ctx->easy, CURLINFO_RESPONSE_CODE, &code);
+    if (code >= 300 && code < 400) return size; // body of a redirect being followed
+    if (!ctx->Start() || !ctx->handler->OnBody(data, size)) {
+        ctx->stopped = true;
+        return CURL_WRITEFUNC_ERROR;
+    }
+    return size;
+}
+
+} // namespace
+
+HttpGet::HttpGet(std::string url) : m_url(std::move(url)) {
+    static CurlGlobal global;
+}
+
+std::string HttpGet::Run(Handler& handler) {
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy(curl_easy_init(), curl_easy_cleanup);
+    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(), curl_multi_cleanup);
+    if (!easy || !multi) return "Unable to create an HTTP transfer";
+
+    Context ctx{&handler, easy.get()};
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    CURL* e = easy.get();
+    curl_easy_setopt(e, CURLOPT_URL, m_url.c_str());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kBufferSize);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnWrite);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &ctx);
+    if (IsHttps(m_url)) {
+        curl_easy_setopt(e, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    }
+
+    curl_multi_add_handle(multi.get(), e);
+    {
+        std::lock_guard lock(m_multiMutex);
+        m_multi = multi.get();
+    }
+    int running = 1;
+    std::string failure;
+    while (running) {
+        if (auto mc = curl_multi_perform(multi.get(), &running); mc != CURLM_OK) {
+            failure = curl_multi_strerror(mc);
+            break;
+        }
+        if (!running || ctx.stopped || !handler.KeepGoing()) break;
+        curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr);
+        if (!handler.KeepGoing()) break;
+    }
+    CURLcode result = CURLE_OK;
+    bool finished = false;
+    int queued = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi.get(), &queued)) {
+        if (msg->msg == CURLMSG_DONE) {
+            result = msg->data.result;
+            finished = true;
+        }
+    }
+    {
+        std::lock_guard lock(m_multiMutex);
+        m_multi = nullptr;
+    }
+    curl_multi_remove_handle(multi.get(), e);
+
+    if (!failure.empty() || ctx.stopped || !finished) return failure;
+    if (result == CURLE_OK || result == CURLE_PARTIAL_FILE) {
+        ctx.Start();
+        return {};
+    }
+    return errorBuffer[0] ? std::string(errorBuffer) : std::string(curl_easy_strerror(result));
+}
+
+void HttpGet::Wake() {
+    std::lock_guard lock(m_multiMutex);
+    if (m_multi) curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+}
+
+} // namespace kx

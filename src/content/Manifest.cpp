@@ -1,0 +1,341 @@
+#include "src/content/Manifest.h"
+
+#include "src/content/ContentErrors.h"
+#include "src/content/Crc32.h"
+#include "src/content/Logger.h"
+#include "src/content/Text.h"
+#include "src/content/VersionFile.h"
+
+#include <fmt/format.h>
+
+#include <cstring>
+#include <fstream>
+#include <unordered_set>
+
+namespace kx {
+
+namespace {
+
+// Section numbers follow `all_keys`; kNoSection before the first header.
+constexpr size_t kNoSection = Manifest::all_keys.size();
+
+// The first N comma-separated fields of a record line; missing ones are a format error.
+template <size_t N> std::array<std::string_view, N> Fields(std::string_view line, std::string_view what) {
+    std::array<std::string_view, N> fields{};
+    size_t count = 0;
+    text::ForEachPiece(line, ',', [&](std::string_view piece) {
+        if (count < N) fields[count] = piece;
+        ++count;
+    });
+    if (count < N)
+        throw FormatException(
+            fmt::format("{0} line \"{1}\" has {2} fields, expected {3}", what, line, count, N));
+    return fields;
+}
+
+std::vector<int32_t> ParseList(std::string_view field) {
+    std::vector<int32_t> values;
+    text::ForEachPiece(field, '|', [&](std::string_view piece) {
+        if (!piece.empty()) values.push_back(text::ParseInt<int32_t>(piece));
+    });
+    return values;
+}
+
+void AppendList(std::string& out, const std::vector<int32_t>& values) {
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i) out += '|';
+        fmt::format_to(std::back_inserter(out), "{}", values[i]);
+    }
+}
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("Unable to open " + path.string());
+    std::string content;
+    in.seekg(0, std::ios::end);
+    auto size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        content.resize(static_cast<size_t>(size));
+        in.read(content.data(), size);
+        content.resize(static_cast<size_t>(in.gcount()));
+    }
+    return content;
+}
+
+} // namespace
+
+std::string AssetInfo::Serialize() const {
+    std::string out = fmt::format("{0},{1},", id, bundle);
+    AppendList(out, bundles);
+    return out;
+}
+
+void AssetInfo::Deserialize(std::string_view line) {
+    auto f = Fields<3>(line, "Asset");
+    id = text::ParseIntOrZero<int32_t>(f[0]);
+    bundle = text::ParseIntOrZero<int32_t>(f[1]);
+    bundles = ParseList(f[2]);
+}
+
+std::string BundleInfo::Serialize() const {
+    std::string out = fmt::format("{0},{1},{2},{3},", id, name, crc, size);
+    AppendList(out, assets);
+    out += ',';
+    AppendList(out, deps);
+    return out;
+}
+
+void BundleInfo::Deserialize(std::string_view line) {
+    auto f = Fields<6>(line, "Bundle");
+    id = text::ParseIntOrZero<int32_t>(f[0]);
+    name = f[1];
+    crc = text::ParseIntOrZero<uint32_t>(f[2]);
+    size = text::ParseIntOrZero<uint64_t>(f[3]);
+    assets = ParseList(f[4]);
+    deps = ParseList(f[5]);
+}
+
+std::string GroupInfo::Serialize() const {
+    std::string out = name + ",";
+    AppendList(out, bundles);
+    return out;
+}
+
+void GroupInfo::Deserialize(std::string_view line) {
+    auto f = Fields<2>(line, "Group");
+    name = f[0];
+    bundles = ParseList(f[1]);
+}
+
+void Manifest::Clear() {
+    allAssetPaths.clear();
+    directories.clear();
+    nameWithBundles.clear();
+    nameWithGroups.clear();
+    pathWithAssets.clear();
+    assets.clear();
+    bundles.clear();
+    groups.clear();
+}
+
+void Manifest::Load(const std::filesystem::path& path) {
+    Clear();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return;
+    LoadFromText(ReadWholeFile(path));
+}
+
+void Manifest::LoadFromText(std::string_view content) {
+    Clear();
+    if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
+    size_t section = kNoSection;
+    const char* p = content.data();
+    const char* end = p + content.size();
+    while (p < end) {
+        auto* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+        const char* lineEnd = nl ? nl : end;
+        std::string_view line(p, static_cast<size_t>(lineEnd - p));
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        ReadLine(line, section);
+        p = nl ? nl + 1 : end;
+    }
+}
+
+void Manifest::ReadLine(std::string_view line, size_t& section) {
+    if (line.empty() || line.starts_with("//") || line.starts_with("#")) return;
+    if (line.front() == '[') {
+        for (size_t i = 0; i < all_keys.size(); ++i) {
+            if (line == all_keys[i]) {
+                section = i;
+                return;
+            }
+        }
+    }
+    switch (section) {
+    case 0: // [Version]
+        version = text::ParseIntOrZero<int32_t>(line);
+        return;
+    case 1: { // [Directories]: position counts, the leading number does not
+        size_t index = 0;
+        text::ForEachPiece(line, ',', [&](std::string_view piece) {
+            if (piece.empty()) return;
+            if (index++ == 1) directories.emplace_back(piece);
+        });
+        if (index < 2) throw FormatException(fmt::format("Directory line \"{0}\" has no directory", line));
+        return;
+    }
+    case 2: { // [Paths]
+        auto f = Fields<3>(line, "Path");
+        auto dir = text::ParseIntOrZero<int32_t>(f[1]);
+        if (dir >= 0 && static_cast<size_t>(dir) < directories.size()) {
+            const auto& d = directories[static_cast<size_t>(dir)];
+            std::string full;
+            full.reserve(d.size() + 1 + f[2].size());
+            full.append(d).append(1, '/').append(f[2]);
+            allAssetPaths.push_back(std::move(full));
+        } else {
+            allAssetPaths.emplace_back(f[2]);
+        }
+        return;
+    }
+    case 3: { // [Assets]
+        AssetInfo asset;
+        asset.Deserialize(line);
+        if (asset.id < 0 || static_cast<size_t>(asset.id) >= allAssetPaths.size())
+            throw FormatException(
+                fmt::format("Asset id {0} is not one of the {1} paths", asset.id, allAssetPaths.size()));
+        pathWithAssets.Assign(allAssetPaths[static_cast<size_t>(asset.id)], assets.size());
+        assets.push_back(std::move(asset));
+        return;
+    }
+    case 4: { // [Bundles]
+        auto bundle = std::make_shared<BundleInfo>();
+        bundle->Deserialize(line);
+        nameWithBundles.insert_or_assign(bundle->name, bundle);
+        bundles.push_back(std::move(bundle));
+        return;
+    }
+    case 5: { // [Groups]
+        auto group = std::make_shared<GroupInfo>();
+        group->Deserialize(line);
+        if (!nameWithGroups.emplace(group->name, group).second)
+            throw FormatException(fmt::format("Duplicate group {0}", group->name));
+        groups.push_back(std::move(group));
+        return;
+    }
+    default:
+        return; // lines before the first header
+    }
+}
+
+std::string Manifest::EncodePaths() {
+    std::string directoryLines;
+    StringMap<int32_t> numbers;
+    directories.clear();
+    for (size_t i = 0; i < allAssetPaths.size(); ++i) {
+        const std::string& path = allAssetPaths[i];
+        auto sep = path.find_last_of("/\\");
+        int32_t number = -1;
+        std::string_view file = path;
+        if (sep != std::string::npos) {
+            file = std::string_view(path).substr(sep + 1);
+            std::string dir = text::ForwardSlashes(std::string_view(path).substr(0, sep));
+            if (!dir.empty()) {
+                auto [it, added] = numbers.emplace(dir, static_cast<int32_t>(numbers.size()));
+                if (added) fmt::format_to(std::back_inserter(directoryLines), "{0},{1}\n", it->second, dir);
+                number = it->second;
+            }
+        }
+        allAssetPaths[i] = fmt::format("{0},{1},{2}", i, number, file);
+    }
+    return directoryLines;
+}
+
+void Manifest::Save(const std::filesystem::path& path) {
+    std::filesystem::remove(path);
+    if (assets.empty()) return;
+    std::string out;
+    fmt::format_to(std::back_inserter(out), "{0}\n{1}\n\n", key_version, version);
+    out.append(key_directories).append("\n");
+    out += EncodePaths();
+    out.append("\n").append(key_paths).append("\n");
+    directories.clear();
+    for (const auto& encoded : allAssetPaths)
+        out.append(encoded).append("\n");
+    out.append("\n").append(key_assets).append("\n");
+    for (const auto& asset : assets)
+        out.append(asset.Serialize()).append("\n");
+    out.append("\n").append(key_bundles).append("\n");
+    for (const auto& bundle : bundles)
+        out.append(bundle->Serialize()).append("\n");
+    out.append("\n").append(key_groups).append("\n");
+    for (const auto& group : groups)
+        out.append(group->Serialize()).append("\n");
+    {
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file.write(out.data(), static_cast<std::streamsize>(out.size()));
+        if (!file.flush()) throw std::runtime_error("Unable to write " + path.string());
+    }
+    SaveVersion(path);
+}
+
+void Manifest::SaveVersion(const std::filesystem::path& path) const {
+    auto crc = ComputeFileCRC32(path);
+    if (!crc) throw std::runtime_error("Unable to read " + path.string());
+    auto length = std::filesystem::file_size(path);
+    auto versionPath = path.parent_path() / GetVersionFile(path.filename().string());
+    std::error_code ec;
+    if (std::filesystem::exists(versionPath, ec)) {
+        auto old = ReadWholeFile(versionPath);
+        auto fields = text::Split(old, ',');
+        if (fields.size() > 2 && text::TryParseInt<uint32_t>(fields[2]) == *crc)
+            Logger::I("Version not changed.");
+        std::filesystem::remove(versionPath);
+    }
+    std::ofstream file(versionPath, std::ios::binary | std::ios::trunc);
+    file << FormatVersionFile({version, length, *crc});
+    if (!file.flush()) throw std::runtime_error("Unable to write " + versionPath.string());
+}
+
+std::string Manifest::GetVersionFile(std::string_view fileName) {
+    return std::string(fileName) + ".version";
+}
+
+const AssetInfo* Manifest::GetAsset(std::string_view path) const {
+    auto position = pathWithAssets.Find(path);
+    return position ? &assets[*position] : nullptr;
+}
+
+BundleInfoPtr Manifest::GetBundle(std::string_view bundleName) const {
+    auto it = nameWithBundles.find(bundleName);
+    return it == nameWithBundles.end() ? nullptr : it->second;
+}
+
+BundleInfoPtr Manifest::GetBundle(int32_t index) const {
+    if (index < 0 || static_cast<size_t>(index) >= bundles.size()) return nullptr;
+    return bundles[static_cast<size_t>(index)];
+}
+
+std::vector<BundleInfoPtr> Manifest::MapBundles(const std::vector<int32_t>& indices) const {
+    std::vector<BundleInfoPtr> result;
+    result.reserve(indices.size());
+    for (auto index : indices)
+        result.push_back(GetBundle(index));
+    return result;
+}
+
+std::vector<BundleInfoPtr> Manifest::GetBundles(const AssetInfo& asset) const {
+    return MapBundles(asset.bundles);
+}
+
+std::vector<BundleInfoPtr> Manifest::GetDependencies(const BundleInfo& bundle) const {
+    return MapBundles(bundle.deps);
+}
+
+std::vector<BundleInfoPtr> Manifest::GetBundlesWithGroups(const std::vector<std::string>& groupNames) const {
+    if (groupNames.empty()) return bundles;
+    std::vector<BundleInfoPtr> result;
+    std::unordered_set<const BundleInfo*> seen;
+    for (const auto& groupName : groupNames) {
+        auto it = nameWithGroups.find(groupName);
+        if (it == nameWithGroups.end()) {
+            Logger::W("Unable to get bundles from group {0}", groupName);
+            continue;
+        }
+        for (auto index : it->second->bundles) {
+            auto bundle = GetBundle(index);
+            if (bundle && seen.insert(bundle.get()).second) result.push_back(bundle);
+        }
+    }
+    return result;
+}
+
+void Manifest::Remapping() {
+    pathWithAssets.clear();
+    auto count = std::min(allAssetPaths.size(), assets.size());
+    for (size_t i = 0; i < count; ++i)
+        pathWithAssets.Assign(allAssetPaths[i], i);
+}
+
+} // namespace kx

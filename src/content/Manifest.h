@@ -1,0 +1,121 @@
+#pragma once
+
+#include "src/content/PathIndex.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace kx {
+
+class ISerializable {
+public:
+    virtual ~ISerializable() = default;
+    virtual std::string Serialize() const = 0;
+    // Throws FormatException when a "|" list holds a piece that is not an integer or a field is missing.
+    virtual void Deserialize(std::string_view line) = 0;
+};
+
+class AssetInfo : public ISerializable {
+public:
+    int32_t bundle = 0;
+    std::vector<int32_t> bundles;
+    int32_t id = 0;
+
+    std::string Serialize() const override;
+    void Deserialize(std::string_view line) override;
+};
+
+class BundleInfo : public ISerializable {
+public:
+    std::vector<int32_t> assets;
+    uint32_t crc = 0;
+    std::vector<int32_t> deps;
+    int32_t id = 0;
+    std::string name;
+    uint64_t size = 0;
+
+    std::string Serialize() const override;
+    void Deserialize(std::string_view line) override;
+};
+
+class GroupInfo : public ISerializable {
+public:
+    std::vector<int32_t> bundles;
+    std::string name;
+
+    std::string Serialize() const override;
+    void Deserialize(std::string_view line) override;
+};
+
+using BundleInfoPtr = std::shared_ptr<BundleInfo>;
+using GroupInfoPtr = std::shared_ptr<GroupInfo>;
+
+// Ordinal string keys with lookups by string_view.
+struct StringHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+template <typename V> using StringMap = std::unordered_map<std::string, V, StringHash, std::equal_to<>>;
+
+// One body of content: asset paths, the bundles holding them, bundle dependencies and groups.
+class Manifest {
+public:
+    static constexpr std::string_view key_version = "[Version]";
+    static constexpr std::string_view key_directories = "[Directories]";
+    static constexpr std::string_view key_paths = "[Paths]";
+    static constexpr std::string_view key_assets = "[Assets]";
+    static constexpr std::string_view key_bundles = "[Bundles]";
+    static constexpr std::string_view key_groups = "[Groups]";
+    static constexpr std::array<std::string_view, 6> all_keys = {key_version, key_directories, key_paths,
+                                                                 key_assets,  key_bundles,     key_groups};
+
+    std::vector<std::string> allAssetPaths;
+    std::vector<std::string> directories;
+    StringMap<BundleInfoPtr> nameWithBundles;
+    StringMap<GroupInfoPtr> nameWithGroups;
+    // Full path -> position in `assets`.
+    PathIndex pathWithAssets;
+    std::vector<AssetInfo> assets;
+    std::vector<BundleInfoPtr> bundles;
+    std::vector<GroupInfoPtr> groups;
+    bool includeInBuild = false;
+    int32_t version = 0;
+    std::string name;
+    int32_t id = 0;
+
+    // Clears everything, then reads the file when it exists. Throws FormatException on a malformed
+    // list, a duplicate group or an asset whose id is not a path; the manifest is then partly filled.
+    void Load(const std::filesystem::path& path);
+    // Same rules over text already in memory.
+    void LoadFromText(std::string_view text);
+    void Save(const std::filesystem::path& path);
+    void SaveVersion(const std::filesystem::path& path) const;
+    static std::string GetVersionFile(std::string_view name);
+
+    // Valid while this manifest lives and `assets` is not changed.
+    const AssetInfo* GetAsset(std::string_view path) const;
+    BundleInfoPtr GetBundle(std::string_view bundleName) const;
+    BundleInfoPtr GetBundle(int32_t index) const;
+    std::vector<BundleInfoPtr> GetBundles(const AssetInfo& asset) const;
+    std::vector<BundleInfoPtr> GetDependencies(const BundleInfo& bundle) const;
+    std::vector<BundleInfoPtr> GetBundlesWithGroups(const std::vector<std::string>& groupNames) const;
+    std::vector<std::string> AllAssetPaths() const { return allAssetPaths; }
+
+    void SetAllAssetPaths(std::vector<std::string> paths) { allAssetPaths = std::move(paths); }
+    void Remapping();
+
+private:
+    void Clear();
+    void ReadLine(std::string_view line, size_t& section);
+    std::string EncodePaths();
+    std::vector<BundleInfoPtr> MapBundles(const std::vector<int32_t>& indices) const;
+};
+
+} // namespace kx

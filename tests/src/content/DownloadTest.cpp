@@ -1,0 +1,252 @@
+#include "src/content/Download.h"
+#include "platform/engine/LogCapture.h"
+#include "src/content/Crc32.h"
+#include "src/content/Manifest.h"
+#include "src/content/VersionOperations.h"
+#include "src/content/Versions.h"
+#include "tests/src/content/support/ContentTestEnv.h"
+#include "tests/src/content/support/TestServers.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <condition_variable>
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFile;
+using test::WriteFile;
+
+std::string Bytes(size_t n, char seed = 'a') {
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i)
+        s[i] = static_cast<char>(seed + i % 23);
+    return s;
+}
+
+class DownloadTest : public ::testing::Test {
+protected:
+    test::ContentTestEnv env;
+    engine::LogCapture log;
+
+    bool RunUntilIdle() {
+        return env.TickUntil([] { return Download::Progressing.empty() && Download::Prepared.empty(); });
+    }
+};
+
+TEST_F(DownloadTest, SameUrlTwiceSharesOneTransferAndCallsBothSubscribers) {
+    auto served = test::MakeTempDir("kx-served");
+    WriteFile(served / "a.bin", Bytes(3000));
+    test::PythonHttpServer server(served);
+    auto save = (env.downloadData() / "a.bin").string();
+    int first = 0, second = 0;
+
+    auto a = Download::DownloadAsync(server.url() + "a.bin", save, [&](Download&) { ++first; });
+    auto b = Download::DownloadAsync(server.url() + "a.bin", save, [&](Download&) { ++second; });
+    EXPECT_EQ(a, b);
+    EXPECT_TRUE(
+        log.Contains("Download url " + server.url() + "a.bin already exist.", engine::LogType::Warning));
+    // Before the response declares a length the progress reads 0, not NaN.
+    EXPECT_EQ(a->progress(), 0.0f);
+
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(a->status, DownloadStatus::Success) << a->error();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(a->info.size, 3000u); // size 0 takes the declared length
+    EXPECT_EQ(ReadFile(save), Bytes(3000));
+    EXPECT_TRUE(log.Contains("Success to download " + server.url() + "a.bin"));
+
+    // Asked for again before the batch closes: the finished transfer still calls the new subscriber.
+    int late = 0;
+    EXPECT_EQ(Download::DownloadAsync(server.url() + "a.bin", save, [&](Download&) { ++late; }), a);
+    env.Tick();
+    EXPECT_EQ(late, 1);
+    EXPECT_EQ(first, 1);
+    fs::remove_all(served);
+}
+
+TEST_F(DownloadTest, BatchTotalsResetAfterTheLastReport) {
+    auto served = test::MakeTempDir("kx-served");
+    WriteFile(served / "x", Bytes(1000));
+    WriteFile(served / "y", Bytes(2000));
+    test::PythonHttpServer server(served);
+    auto x = Download::DownloadAsync(server.url() + "x", (env.downloadData() / "x").string(), {}, 1000,
+                                     ComputeCRC32(Bytes(1000)));
+    auto y = Download::DownloadAsync(server.url() + "y", (env.downloadData() / "y").string(), {}, 2000, 0);
+    EXPECT_EQ(Download::TotalSize(), 3000u);
+    ASSERT_TRUE(env.TickUntil([] { return Download::Progressing.empty() && Download::Prepared.empty(); }));
+    EXPECT_EQ(x->status, DownloadStatus::Success) << x->error();
+    EXPECT_EQ(y->status, DownloadStatus::Success) << y->error(); // crc 0: length alone
+    EXPECT_EQ(Download::TotalDownloadedBytes(), 3000u);
+    EXPECT_FALSE(Download::Working());
+    env.Tick();
+    EXPECT_TRUE(Download::Cache.empty());
+    EXPECT_EQ(Download::TotalSize(), 0u);
+    EXPECT_EQ(Download::TotalDownloadedBytes(), 0u);
+    fs::remove_all(served);
+}
+
+TEST_F(DownloadTest, AtMostMaxDownloadsRunAtOnce) {
+    test::RefusingPort refused;
+    for (int i = 0; i < 12; ++i)
+        Download::DownloadAsync("http://127.0.0.1:" + std::to_string(refused.port()) + "/" +
+                                    std::to_string(i),
+                                (env.downloadData() / std::to_string(i)).string());
+    Download::UpdateDownloads();
+    EXPECT_EQ(Download::Prepared.size(), 2u);
+    ASSERT_TRUE(RunUntilIdle());
+    for (const auto& [url, download] : Download::Cache)
+        EXPECT_EQ(download->status, DownloadStatus::Failed);
+}
+
+// One misbehaving server answers every failure case; each case ends Failed with a clear error,
+// changes nothing outside the download directory, and the next size query asks for the file again.
+struct FailureCase {
+    const char* name;
+    std::string path; // on the test server; empty: a refused port
+    uint64_t size;    // expected by the manifest
+    uint32_t crc;
+    const char* errorPart; // in the transfer's error text
+    bool tls = false;
+    bool blockedSavePath = false;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DownloadFailureTest : public DownloadTest, public ::testing::WithParamInterface<FailureCase> {};
+
+void Routes(httplib::Server& server) {
+    static const std::string body = Bytes(4000);
+    server.Get("/ok", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(body, "application/octet-stream");
+    });
+    server.Get("/drop", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(4000, "application/octet-stream",
+                                 [](size_t offset, size_t, httplib::DataSink& sink) {
+                                     if (offset >= 1000) return false; // cuts the connection mid-body
+                                     sink.write(body.data(), 1000);
+                                     return true;
+                                 });
+    });
+    server.Get("/missing", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+    server.Get("/fail", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
+}
+
+TEST_P(DownloadFailureTest, EndsFailedAndIsAskedForAgain) {
+    const auto& c = GetParam();
+    auto certDir = test::MakeTempDir("kx-cert");
+    std::string cert, key;
+    if (c.tls) test::MakeSelfSignedCertificate(certDir, cert, key);
+    std::unique_ptr<test::TestHttpServer> server;
+    test::RefusingPort refused;
+    std::string base = "http://127.0.0.1:" + std::to_string(refused.port()) + "/";
+    if (!c.path.empty()) {
+        server = std::make_unique<test::TestHttpServer>(Routes, cert, key);
+        base = server->url();
+    }
+    // A downloaded manifest that lists the one bundle, fetched from the server's platform folder.
+    Versions::DownloadURL = base;
+    Versions::getDownloadURL = [&](const std::string&) {
+        return c.path.empty() ? base + "x" : base + c.path.substr(1);
+    };
+    auto manifest = std::make_shared<Manifest>();
+    auto bundle = std::make_shared<BundleInfo>();
+    bundle->name = c.blockedSavePath ? "blocker/b.bundle" : "b.bundle";
+    bundle->size = c.size;
+    bundle->crc = c.crc;
+    manifest->bundles = {bundle};
+    manifest->nameWithBundles[bundle->name] = bundle;
+    Versions::Load((env.downloadData() / "server").string(), manifest);
+    if (c.blockedSavePath) WriteFile(env.downloadData() / "blocker", "a file where a folder should be");
+    WriteFile(env.root() / "outside" / "keep.txt", "untouched");
+    auto before = test::SnapshotTree(env.root(), env.downloadData());
+
+    auto size = Versions::GetDownloadSizeAsync();
+    ASSERT_TRUE(env.TickUntil([&] { return size->isDone(); }));
+    ASSERT_EQ(size->result.size(), 1u);
+    auto download = Versions::DownloadAsync(size->result);
+    ASSERT_TRUE(env.TickUntil([&] { return download->isDone(); }));
+
+    EXPECT_EQ(download->status, OperationStatus::Success);
+    ASSERT_EQ(download->downloads.size(), 1u);
+    const auto& transfer = download->downloads[0];
+    EXPECT_EQ(transfer->status, DownloadStatus::Failed);
+    EXPECT_NE(transfer->error().find(c.errorPart), std::string::npos) << transfer->error();
+    EXPECT_TRUE(
+        log.Contains("Unable to download " + transfer->info.url + " with error", engine::LogType::Error));
+    EXPECT_FLOAT_EQ(download->progress,
+                    static_cast<float>(transfer->downloadedBytes) / static_cast<float>(c.size));
+    EXPECT_EQ(test::SnapshotTree(env.root(), env.downloadData()), before);
+
+    auto again = Versions::GetDownloadSizeAsync();
+    ASSERT_TRUE(env.TickUntil([&] { return again->isDone(); }));
+    EXPECT_EQ(again->result.size(), 1u);
+    fs::remove_all(certDir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DownloadFailureTest,
+    ::testing::Values(FailureCase{"DroppedMidBody", "/drop", 4000, 0, "长度 1000 不符合期望 4000"},
+                      FailureCase{"LengthNotAsExpected", "/ok", 5000, 0, "长度 4000 不符合期望 5000"},
+                      FailureCase{"NotFound", "/missing", 10, 0, "404"},
+                      FailureCase{"ServerError", "/fail", 10, 0, "500"},
+                      FailureCase{"WrongCrc", "/ok", 4000, 1, "不符合期望 1"},
+                      FailureCase{"Refused", "", 10, 0, "onnect"},
+                      FailureCase{"SelfSignedCertificate", "/ok", 4000, 0, "certificate", true},
+                      FailureCase{"SavePathUnwritable", "/ok", 4000, 0, "Unable to create", false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DownloadTest, CancelStopsATricklingTransferPromptly) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool disconnected = false;
+    test::TestHttpServer server([&](httplib::Server& s) {
+        s.Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [&](size_t, httplib::DataSink& sink) {
+                                                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                                                 if (sink.is_writable() && sink.write("x", 1)) return true;
+                                                 std::lock_guard lock(mutex);
+                                                 disconnected = true;
+                                                 changed.notify_all();
+                                                 return false;
+                                             });
+        });
+    });
+    auto transfer = Download::DownloadAsync(server.url() + "slow", (env.downloadData() / "slow").string());
+    ASSERT_TRUE(env.TickUntil([&] { return transfer->downloadedBytes > 0; }));
+    transfer->Cancel();
+    EXPECT_EQ(transfer->status, DownloadStatus::Failed);
+    EXPECT_EQ(transfer->error(), "User Cancel.");
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(transfer->error(), "User Cancel."); // no length or CRC check after a cancel
+    std::unique_lock lock(mutex);
+    EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return disconnected; }));
+}
+
+TEST_F(DownloadTest, BandwidthCapIsSharedByRunningTransfers) {
+    auto served = test::MakeTempDir("kx-served");
+    WriteFile(served / "one", Bytes(48 * 1024));
+    WriteFile(served / "two", Bytes(48 * 1024, 'b'));
+    test::PythonHttpServer server(served);
+    // 64 KiB/s for both: each gets 32 KiB per second, so 48 KiB each needs a second window. Alone
+    // under the full cap either would be done within the first.
+    Download::MaxBandwidth = 64 * 1024;
+    auto started = std::chrono::steady_clock::now();
+    auto one = Download::DownloadAsync(server.url() + "one", (env.downloadData() / "one").string());
+    auto two = Download::DownloadAsync(server.url() + "two", (env.downloadData() / "two").string());
+    ASSERT_TRUE(RunUntilIdle());
+    auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(one->status, DownloadStatus::Success) << one->error();
+    EXPECT_EQ(two->status, DownloadStatus::Success) << two->error();
+    EXPECT_GE(took, std::chrono::milliseconds(900));
+    fs::remove_all(served);
+}
+
+} // namespace
+} // namespace kx

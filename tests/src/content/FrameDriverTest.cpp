@@ -1,0 +1,256 @@
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/LogCapture.h"
+#include "src/content/ContentErrors.h"
+#include "src/content/Download.h"
+#include "src/content/Loadable.h"
+#include "src/content/Operation.h"
+#include "src/content/SkiffInfo.h"
+#include "src/content/Updater.h"
+#include "tests/src/content/support/ContentTestEnv.h"
+
+#include <gtest/gtest.h>
+
+namespace kx {
+namespace {
+
+using Trace = std::vector<std::string>;
+
+// Records its steps; each step costs `costMs` of engine time.
+class Step : public Operation {
+public:
+    Step(Trace& trace, std::string name, test::ContentTestEnv& env, double costMs = 0, int stepsToFinish = 1)
+        : m_trace(trace), m_name(std::move(name)), m_env(env), m_costMs(costMs), m_left(stepsToFinish) {}
+    void Update() override {
+        m_trace.push_back(m_name);
+        m_env.clock().Advance(m_costMs / 1000.0);
+        if (--m_left == 0) Finish();
+    }
+
+private:
+    Trace& m_trace;
+    std::string m_name;
+    test::ContentTestEnv& m_env;
+    double m_costMs;
+    int m_left;
+};
+
+class Item : public Loadable {
+public:
+    Item(Trace& trace, std::string name, test::ContentTestEnv& env, double costMs = 0)
+        : m_trace(trace), m_name(std::move(name)), m_env(env), m_costMs(costMs) {}
+    static inline std::vector<std::shared_ptr<Item>> Unused;
+    int completions = 0;
+    bool finishOnUpdate = true;
+
+protected:
+    void OnUpdate() override {
+        m_trace.push_back(m_name);
+        m_env.clock().Advance(m_costMs / 1000.0);
+        if (finishOnUpdate && status == LoadableStatus::Loading) Finish();
+    }
+    void OnComplete() override { ++completions; }
+    void OnUnused() override { Unused.push_back(std::static_pointer_cast<Item>(shared_from_this())); }
+
+private:
+    Trace& m_trace;
+    std::string m_name;
+    test::ContentTestEnv& m_env;
+    double m_costMs;
+};
+
+class FrameDriverTest : public ::testing::Test {
+protected:
+    test::ContentTestEnv env;
+    Trace trace;
+    engine::LogCapture log;
+
+    FrameDriverTest() {
+        Item::Unused.clear();
+        Loadable::SetUnusedPass(Loadable::UnusedPass::Assets, [] {
+            Loadable::DrainUnused(Item::Unused, [](const std::shared_ptr<Item>& item) { item->Unload(); });
+        });
+    }
+    ~FrameDriverTest() override { Loadable::SetUnusedPass(Loadable::UnusedPass::Assets, nullptr); }
+
+    // A transfer that is already over: the next download pass reports it without any network.
+    void FinishedDownload(const std::string& name, std::function<void()> onComplete) {
+        auto download = Download::DownloadAsync("http://127.0.0.1:1/" + name, (env.root() / name).string(),
+                                                [onComplete](Download&) { onComplete(); });
+        download->Cancel();
+    }
+};
+
+TEST_F(FrameDriverTest, OneUpdaterRunsDownloadThenLoadableThenOperationPasses) {
+    env.Tick();
+    ASSERT_NE(engine::GameObject::Find("Updater"), nullptr);
+    EXPECT_NE(engine::GameObject::Find("Updater")->GetComponent<Updater>(), nullptr);
+
+    auto op = std::make_shared<Step>(trace, "operation", env);
+    op->Start();
+    auto item = std::make_shared<Item>(trace, "loadable", env);
+    item->Load();
+    FinishedDownload("a", [&] { trace.push_back("download"); });
+    env.Tick();
+    EXPECT_EQ(trace, (Trace{"download", "loadable", "operation"}));
+}
+
+TEST_F(FrameDriverTest, SliceIsCheckedBeforeEachLoadableAndOperation) {
+    env.Tick();
+    auto first = std::make_shared<Item>(trace, "l1", env, 6);
+    auto second = std::make_shared<Item>(trace, "l2", env, 6);
+    auto third = std::make_shared<Item>(trace, "l3", env, 0);
+    auto op = std::make_shared<Step>(trace, "op", env);
+    first->Load();
+    second->Load();
+    third->Load();
+    op->Start();
+    env.Tick();
+    // 6 ms, then 12 ms: the slice of 10 ms is spent before the third item and the operation.
+    EXPECT_EQ(trace, (Trace{"l1", "l2"}));
+    trace.clear();
+    env.Tick();
+    EXPECT_EQ(trace, (Trace{"l3", "op"}));
+}
+
+TEST_F(FrameDriverTest, SlowFrameStillRunsTheDownloadPass) {
+    env.Tick();
+    auto item = std::make_shared<Item>(trace, "loadable", env);
+    auto op = std::make_shared<Step>(trace, "operation", env);
+    item->Load();
+    op->Start();
+    FinishedDownload("slow", [&] {
+        trace.push_back("download");
+        env.clock().Advance(0.020);
+    });
+    env.Tick();
+    EXPECT_EQ(trace, (Trace{"download"}));
+    trace.clear();
+    env.Tick();
+    EXPECT_EQ(trace, (Trace{"loadable", "operation"}));
+}
+
+TEST_F(FrameDriverTest, LoadTwiceCountsTwoReferencesAndCompletesTwice) {
+    auto item = std::make_shared<Item>(trace, "item", env);
+    item->Load();
+    item->Load();
+    EXPECT_EQ(item->reference.count, 2);
+    EXPECT_EQ(Loadable::Loading.size(), 2u);
+    EXPECT_TRUE(log.Contains("Load Item .", engine::LogType::Log));
+    env.Tick();
+    EXPECT_EQ(item->status, LoadableStatus::SuccessToLoad);
+    EXPECT_EQ(item->completions, 2);
+    EXPECT_FLOAT_EQ(item->progress, 1);
+
+    item->Release();
+    EXPECT_TRUE(Item::Unused.empty());
+    item->Release();
+    ASSERT_EQ(Item::Unused.size(), 1u);
+    env.Tick();
+    EXPECT_EQ(item->status, LoadableStatus::Unloaded);
+    EXPECT_TRUE(Item::Unused.empty());
+
+    item->Release();
+    EXPECT_EQ(item->reference.count, 0);
+    EXPECT_EQ(log.Count(engine::LogType::Warning), 1u);
+}
+
+TEST_F(FrameDriverTest, KeepAliveOnLoadIgnoresRelease) {
+    auto item = std::make_shared<Item>(trace, "kept", env);
+    item->keepAliveOnLoad = true;
+    item->Load();
+    env.Tick();
+    item->Release();
+    EXPECT_EQ(item->reference.count, 1);
+    EXPECT_TRUE(Item::Unused.empty());
+}
+
+TEST_F(FrameDriverTest, FailedLoadIsReportedAndGivesItsReferenceBack) {
+    auto item = std::make_shared<Item>(trace, "bad", env);
+    item->finishOnUpdate = false;
+    item->pathOrURL = "some/path";
+    item->Load();
+    item->Finish("broken");
+    env.Tick();
+    EXPECT_TRUE(log.Contains("Unable to load Item some/path with error: broken", engine::LogType::Error));
+    EXPECT_EQ(item->reference.count, 0);
+    // Released into the unused list and unloaded by the same pass.
+    EXPECT_EQ(item->status, LoadableStatus::Unloaded);
+}
+
+TEST_F(FrameDriverTest, OperationFinishedInsideStartCompletesNextFrame) {
+    struct Instant : Operation {
+        void Start() override {
+            Operation::Start();
+            Finish();
+        }
+    };
+    env.Tick();
+    auto op = std::make_shared<Instant>();
+    op->Start();
+    int calls = 0;
+    op->completed.Add([&](Operation& done) {
+        ++calls;
+        EXPECT_FLOAT_EQ(done.progress, 1);
+    });
+    EXPECT_EQ(calls, 0);
+    env.Tick();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(op->status, OperationStatus::Success);
+    EXPECT_TRUE(Operation::Processing.empty());
+}
+
+TEST_F(FrameDriverTest, CancelFailsWithUserCancelAndNamesTheClass) {
+    env.Tick();
+    auto op = std::make_shared<Step>(trace, "never", env, 0, 1000);
+    op->Start();
+    op->Cancel();
+    env.Tick();
+    EXPECT_EQ(op->status, OperationStatus::Failed);
+    EXPECT_EQ(op->error, "User Cancel.");
+    EXPECT_TRUE(log.Contains("Unable to complete Step with error: User Cancel.", engine::LogType::Warning));
+}
+
+TEST_F(FrameDriverTest, CompletionSubscribersRunOnceAndLateOnesStay) {
+    Operation op;
+    int first = 0, late = 0;
+    op.completed.Add([&](Operation& o) {
+        ++first;
+        o.completed.Add([&](Operation&) { ++late; });
+    });
+    op.Complete();
+    op.Complete();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(late, 1);
+}
+
+TEST_F(FrameDriverTest, FrameTaskWaitsForAnOperation) {
+    struct Waiter : engine::Behaviour {
+        std::shared_ptr<Operation> op;
+        bool resumed = false;
+        engine::FrameTask Run() {
+            co_await op;
+            resumed = true;
+        }
+    };
+    env.Tick();
+    auto* waiter = engine::GameObject::Create("w")->AddComponent<Waiter>();
+    waiter->op = std::make_shared<Step>(trace, "op", env, 0, 3);
+    waiter->op->Start();
+    waiter->StartTask(waiter->Run());
+    EXPECT_TRUE(env.TickUntil([&] { return waiter->resumed; }, std::chrono::seconds(5)));
+    EXPECT_TRUE(waiter->op->isDone());
+}
+
+TEST_F(FrameDriverTest, BaseLoadImmediateIsInvalid) {
+    Item item(trace, "x", env);
+    EXPECT_THROW(item.LoadImmediate(), InvalidOperationException);
+}
+
+TEST_F(FrameDriverTest, SkiffInfoWithoutManifests) {
+    EXPECT_EQ(SkiffInfo::GetVersion(), "");
+    EXPECT_EQ(SkiffInfo::GetInfo(), "");
+}
+
+} // namespace
+} // namespace kx

@@ -1,0 +1,239 @@
+#include "src/content/Manifest.h"
+#include "platform/engine/LogCapture.h"
+#include "src/content/ContentErrors.h"
+#include "src/content/Crc32.h"
+#include "src/content/SafeName.h"
+#include "src/content/Text.h"
+#include "src/content/VersionFile.h"
+#include "tests/src/content/support/ContentTestEnv.h"
+
+#include <gtest/gtest.h>
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFile;
+using test::WriteFile;
+
+class ManifestTest : public ::testing::Test {
+protected:
+    fs::path dir = test::MakeTempDir("kx-manifest");
+    ~ManifestTest() override { fs::remove_all(dir); }
+
+    // Two bundles, three assets (two in one directory, one without a directory), one group.
+    static Manifest Sample() {
+        Manifest m;
+        m.version = 7;
+        auto a = std::make_shared<BundleInfo>();
+        a->id = 0, a->name = "ui/main.bundle", a->crc = 4000000000u, a->size = 5000000000ull,
+        a->assets = {0, 1};
+        auto b = std::make_shared<BundleInfo>();
+        b->id = 1, b->name = "lua.bundle", b->crc = 12, b->size = 34, b->assets = {2}, b->deps = {0};
+        m.bundles = {a, b};
+        for (int i = 0; i < 3; ++i) {
+            AssetInfo asset;
+            asset.id = i;
+            asset.bundle = i < 2 ? 0 : 1;
+            if (i == 2) asset.bundles = {0, 1};
+            m.assets.push_back(asset);
+        }
+        auto g = std::make_shared<GroupInfo>();
+        g->name = "base", g->bundles = {1};
+        m.groups = {g};
+        m.SetAllAssetPaths({"Assets/UI/a.png", "Assets/UI/b.png", "Main.lua.txt"});
+        m.Remapping();
+        return m;
+    }
+};
+
+TEST_F(ManifestTest, SaveThenLoadGivesTheSameContent) {
+    auto saved = Sample();
+    saved.Save(dir / "kx");
+    Manifest loaded;
+    loaded.Load(dir / "kx");
+
+    EXPECT_EQ(loaded.version, 7);
+    EXPECT_EQ(loaded.allAssetPaths,
+              (std::vector<std::string>{"Assets/UI/a.png", "Assets/UI/b.png", "Main.lua.txt"}));
+    ASSERT_EQ(loaded.bundles.size(), 2u);
+    EXPECT_EQ(loaded.bundles[0]->Serialize(), "0,ui/main.bundle,4000000000,5000000000,0|1,");
+    EXPECT_EQ(loaded.bundles[1]->Serialize(), "1,lua.bundle,12,34,2,0");
+    ASSERT_EQ(loaded.assets.size(), 3u);
+    EXPECT_EQ(loaded.assets[2].Serialize(), "2,1,0|1");
+    ASSERT_EQ(loaded.groups.size(), 1u);
+    EXPECT_EQ(loaded.groups[0]->Serialize(), "base,1");
+    for (const auto& path : loaded.allAssetPaths) {
+        const AssetInfo* asset = loaded.GetAsset(path);
+        ASSERT_NE(asset, nullptr) << path;
+        EXPECT_EQ(loaded.allAssetPaths[static_cast<size_t>(asset->id)], path);
+    }
+    EXPECT_EQ(loaded.GetBundle("lua.bundle"), loaded.bundles[1]);
+    EXPECT_EQ(loaded.GetDependencies(*loaded.bundles[1]), (std::vector<BundleInfoPtr>{loaded.bundles[0]}));
+}
+
+TEST_F(ManifestTest, WriterNumbersDirectoriesOnceAndKeepsBareNames) {
+    auto m = Sample();
+    m.allAssetPaths[1] = "Assets\\UI\\b.png";
+    m.Save(dir / "kx");
+    EXPECT_EQ(ReadFile(dir / "kx"),
+              "[Version]\n7\n\n"
+              "[Directories]\n0,Assets/UI\n\n"
+              "[Paths]\n0,0,a.png\n1,0,b.png\n2,-1,Main.lua.txt\n\n"
+              "[Assets]\n0,0,\n1,0,\n2,1,0|1\n\n"
+              "[Bundles]\n0,ui/main.bundle,4000000000,5000000000,0|1,\n1,lua.bundle,12,34,2,0\n\n"
+              "[Groups]\nbase,1\n");
+    // The in-memory list holds the encoded entries afterwards.
+    EXPECT_EQ(m.allAssetPaths[2], "2,-1,Main.lua.txt");
+}
+
+TEST_F(ManifestTest, ReaderSkipsCommentsAnywhereAndAcceptsCrLf) {
+    WriteFile(
+        dir / "m",
+        "# head\r\nignored before any header\r\n[Version]\r\n// inside\r\n3\r\n[Directories]\r\n"
+        "#x\r\n9,Assets/A\r\n[Paths]\r\n5,0,x.txt\r\n// c\r\n6,-1,y.txt\r\n7,99,z.txt\r\n"
+        "[Bundles]\r\n0,b,1,2,0|1|2,\r\n[Assets]\r\n0,0,\r\n# c\r\n1,0,\r\n2,0,\r\n[Groups]\r\ng,0\r\n");
+    Manifest m;
+    m.Load(dir / "m");
+    EXPECT_EQ(m.version, 3);
+    EXPECT_EQ(m.allAssetPaths, (std::vector<std::string>{"Assets/A/x.txt", "y.txt", "z.txt"}));
+    EXPECT_NE(m.GetAsset("Assets/A/x.txt"), nullptr);
+    EXPECT_EQ(m.assets.size(), 3u);
+    EXPECT_EQ(m.groups.size(), 1u);
+}
+
+TEST_F(ManifestTest, LenientFieldsBecomeZero) {
+    WriteFile(dir / "m", "[Version]\nseven\n[Paths]\n0,-1,a\n[Bundles]\nx,b,crc,size,,\n[Assets]\n0,y,\n");
+    Manifest m;
+    m.Load(dir / "m");
+    EXPECT_EQ(m.version, 0);
+    EXPECT_EQ(m.bundles[0]->Serialize(), "0,b,0,0,,");
+    EXPECT_EQ(m.assets[0].bundle, 0);
+}
+
+TEST_F(ManifestTest, MalformedManifestsFailTheLoad) {
+    const char* cases[] = {
+        "[Paths]\n0,-1,a\n[Assets]\n0,0,1|x\n", // a list piece that is not a number
+        "[Paths]\n0,-1,a\n[Assets]\n1,0,\n",    // asset id beyond the paths
+        "[Paths]\n0,-1,a\n[Assets]\n-1,0,\n",   // negative asset id
+        "[Groups]\ng,0\ng,1\n",                 // duplicate group
+        "[Bundles]\n0,b,1\n",                   // missing fields
+        "[Paths]\n0\n",                         // missing fields
+        "[Directories]\n0,\n",                  // no directory
+    };
+    for (const char* text : cases) {
+        WriteFile(dir / "m", text);
+        Manifest m;
+        EXPECT_THROW(m.Load(dir / "m"), FormatException) << text;
+    }
+}
+
+TEST_F(ManifestTest, MissingFileGivesAnEmptyManifest) {
+    auto m = Sample();
+    m.Load(dir / "absent");
+    EXPECT_TRUE(m.allAssetPaths.empty());
+    EXPECT_TRUE(m.bundles.empty());
+    EXPECT_EQ(m.GetAsset("Main.lua.txt"), nullptr);
+}
+
+TEST_F(ManifestTest, SaveWithoutAssetsLeavesNoFiles) {
+    WriteFile(dir / "kx", "old");
+    Manifest empty;
+    empty.Save(dir / "kx");
+    EXPECT_FALSE(fs::exists(dir / "kx"));
+    EXPECT_FALSE(fs::exists(dir / "kx.version"));
+}
+
+TEST_F(ManifestTest, VersionFileCarriesVersionLengthAndCrc) {
+    engine::LogCapture log;
+    auto m = Sample();
+    m.Save(dir / "kx");
+    auto bytes = ReadFile(dir / "kx");
+    auto expected =
+        std::to_string(7) + "," + std::to_string(bytes.size()) + "," + std::to_string(ComputeCRC32(bytes));
+    EXPECT_EQ(ReadFile(dir / "kx.version"), expected);
+    EXPECT_FALSE(log.Contains("Version not changed."));
+
+    m.SaveVersion(dir / "kx");
+    EXPECT_TRUE(log.Contains("Version not changed.", engine::LogType::Log));
+    EXPECT_EQ(ReadFile(dir / "kx.version"), expected);
+}
+
+TEST_F(ManifestTest, BundleLookupsByIndexAndGroup) {
+    engine::LogCapture log;
+    auto m = Sample();
+    EXPECT_EQ(m.GetBundle(-1), nullptr);
+    EXPECT_EQ(m.GetBundle(2), nullptr);
+    EXPECT_EQ(m.GetBundle(1), m.bundles[1]);
+    AssetInfo outOfRange;
+    outOfRange.bundles = {1, 5};
+    EXPECT_EQ(m.GetBundles(outOfRange), (std::vector<BundleInfoPtr>{m.bundles[1], nullptr}));
+
+    EXPECT_EQ(m.GetBundlesWithGroups({}), m.bundles);
+    auto g2 = std::make_shared<GroupInfo>();
+    g2->name = "more", g2->bundles = {1, 0, 9};
+    m.groups.push_back(g2);
+    m.nameWithGroups = {{"base", m.groups[0]}, {"more", g2}};
+    EXPECT_EQ(m.GetBundlesWithGroups({"base", "nope", "more"}),
+              (std::vector<BundleInfoPtr>{m.bundles[1], m.bundles[0]}));
+    EXPECT_TRUE(log.Contains("Unable to get bundles from group nope", engine::LogType::Warning));
+}
+
+TEST(VersionFile, ParsesVersionAndCrcStrictly) {
+    auto info = ParseVersionFile("12,3456,4294967295");
+    EXPECT_EQ(info.version, 12);
+    EXPECT_EQ(info.length, 3456u);
+    EXPECT_EQ(info.crc, 4294967295u);
+    EXPECT_EQ(ParseVersionFile(" 1,x,2\n").crc, 2u);
+    for (const char* bad : {"", "1,2", "a,2,3", "1,2,-3", "1,2,4294967296", "1,2,3.5"})
+        EXPECT_THROW(ParseVersionFile(bad), FormatException) << bad;
+}
+
+} // namespace
+} // namespace kx
+
+namespace kx {
+namespace {
+
+TEST(Text, IntegersParseStrictlyOrLeniently) {
+    struct Case {
+        const char* text;
+        std::optional<int32_t> value;
+    };
+    for (auto c : {Case{"42", 42}, Case{" -7 ", -7}, Case{"+3", 3}, Case{"2147483647", 2147483647},
+                   Case{"2147483648", std::nullopt}, Case{"1.5", std::nullopt}, Case{"", std::nullopt},
+                   Case{"+-1", std::nullopt}, Case{"0x1", std::nullopt}, Case{"12a", std::nullopt}}) {
+        EXPECT_EQ(text::TryParseInt<int32_t>(c.text), c.value) << c.text;
+        EXPECT_EQ(text::ParseIntOrZero<int32_t>(c.text), c.value.value_or(0)) << c.text;
+        if (!c.value) {
+            EXPECT_THROW(text::ParseInt<int32_t>(c.text), FormatException) << c.text;
+        }
+    }
+    EXPECT_EQ(text::TryParseInt<uint32_t>("-1"), std::nullopt);
+    EXPECT_EQ(text::TryParseInt<uint64_t>("18446744073709551615"), UINT64_MAX);
+    EXPECT_EQ(text::Split("a,,b,", ','), (std::vector<std::string_view>{"a", "", "b", ""}));
+}
+
+} // namespace
+} // namespace kx
+
+namespace kx {
+namespace {
+
+TEST(SafeName, NamesFromServersStayInsideTheirRoot) {
+    for (const char* ok : {"a.bundle", "ui/main.bundle", "a..b", ".hidden", "a/.../b"})
+        EXPECT_TRUE(IsSafeRelativeName(ok)) << ok;
+    for (const char* bad :
+         {"", "..", "../x", "a/../b", "a/..", "a\\..\\b", "..\\x", "/abs", "\\abs", "C:x", "C:\\x"})
+        EXPECT_FALSE(IsSafeRelativeName(bad)) << bad;
+    EXPECT_FALSE(IsSafeRelativeName(std::string_view("a\0b", 3)));
+    EXPECT_TRUE(IsInsideDirectory("/data/Bundles/a/b", "/data/Bundles"));
+    EXPECT_TRUE(IsInsideDirectory("/data/Bundles/a", "/data/Bundles/"));
+    EXPECT_FALSE(IsInsideDirectory("/data/Bundles", "/data/Bundles"));
+    EXPECT_FALSE(IsInsideDirectory("/data/Bundles/../x", "/data/Bundles"));
+    EXPECT_FALSE(IsInsideDirectory("/data/BundlesX/a", "/data/Bundles"));
+    EXPECT_FALSE(IsInsideDirectory("/data/Bundles/a", ""));
+}
+
+} // namespace
+} // namespace kx

@@ -1,0 +1,149 @@
+#include "tests/src/content/support/ContentTestEnv.h"
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
+#include "src/content/Bundle.h"
+#include "src/content/Download.h"
+#include "src/content/Loadable.h"
+#include "src/content/LocalContentIO.h"
+#include "src/content/ManifestFile.h"
+#include "src/content/Operation.h"
+#include "src/content/RawFile.h"
+#include "src/content/Updater.h"
+#include "src/content/Versions.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <thread>
+
+namespace kx::test {
+
+namespace fs = std::filesystem;
+
+fs::path MakeTempDir(const std::string& prefix) {
+    std::random_device rd;
+    for (;;) {
+        auto dir = fs::temp_directory_path() / (prefix + "-" + std::to_string(rd()));
+        if (fs::create_directories(dir)) return dir;
+    }
+}
+
+void WriteFile(const fs::path& path, std::string_view bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string SnapshotTree(const fs::path& dir, const fs::path& exclude) {
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (!exclude.empty() && it->path() == exclude) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        auto rel = it->path().lexically_relative(dir).generic_string();
+        files[rel] = it->is_regular_file() ? ReadFile(it->path()) : "<dir>";
+    }
+    std::string out;
+    for (const auto& [name, bytes] : files)
+        out += name + "\n" + std::to_string(std::hash<std::string>{}(bytes)) + "\n";
+    return out;
+}
+
+// The content package keeps its registries in statics; every test starts from none.
+void ResetContentState() {
+    Loadable::Loading.clear();
+    Operation::Processing.clear();
+    Operation::AfterUpdateOperations = nullptr;
+    Bundle::Cache.clear();
+    Bundle::Unused.clear();
+    RawFile::Cache.clear();
+    RawFile::Unused.clear();
+    ManifestFile::Unused.clear();
+    Download::Prepared.clear();
+    Download::Progressing.clear();
+    Download::Cache.clear();
+    Download::MaxBandwidth = 0;
+    Download::lastSampleTime = 0;
+    Download::lastTotalDownloadedBytes = 0;
+    Download::TotalBandwidth = 0;
+    Versions::Manifests.clear();
+    Versions::PathWithManifests.clear();
+    Versions::BundleWithPathOrUrLs.clear();
+    Versions::nameWithPaths.clear();
+    Versions::SkipUpdate = false;
+    Versions::PlayerDataPath.clear();
+    Versions::DownloadURL.clear();
+    Versions::DownloadDataPath.clear();
+    Versions::PlatformName.clear();
+    Versions::customLoadPath = nullptr;
+    Versions::getDownloadURL = nullptr;
+    Updater::maxUpdateTimeSlice = 10;
+    ContentIO::Install(std::make_shared<LocalContentIO>());
+}
+
+ContentTestEnv::ContentTestEnv()
+    : m_root(MakeTempDir("kx-content")), m_clock(std::make_shared<engine::ManualClock>()) {
+    engine::Engine::Reset();
+    ResetContentState();
+    engine::Engine::Instance().SetClock(m_clock);
+    fs::create_directories(streamingAssets());
+    fs::create_directories(persistent());
+    fs::create_directories(m_root / "cache");
+    engine::Application::SetDataPath((m_root / "app").string());
+    engine::Application::SetStreamingAssetsPath(streamingAssets().string());
+    engine::Application::SetPersistentDataPath(persistent().string());
+    engine::Application::SetTemporaryCachePath((m_root / "cache").string());
+    Versions::InitializeOnLoad();
+}
+
+ContentTestEnv::~ContentTestEnv() {
+    engine::Engine::Reset();
+    ResetContentState();
+    std::error_code ec;
+    fs::permissions(m_root, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(m_root, ec);
+}
+
+void ContentTestEnv::Tick(double frameMs) {
+    m_clock->Advance(frameMs / 1000.0);
+    engine::Engine::Instance().Tick();
+}
+
+bool ContentTestEnv::TickUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+} // namespace kx::test
+
+namespace kx::test {
+
+void MakeZip(const fs::path& zipPath, const std::vector<std::pair<std::string, std::string>>& files) {
+    auto staging = MakeTempDir("kx-zip");
+    for (const auto& [name, bytes] : files)
+        WriteFile(staging / name, bytes);
+    fs::create_directories(zipPath.parent_path());
+    fs::remove(zipPath);
+    auto command = "cd '" + staging.string() + "' && zip -q -X -r '" + fs::absolute(zipPath).string() + "' .";
+    int rc = std::system(command.c_str());
+    fs::remove_all(staging);
+    if (rc != 0) throw std::runtime_error("zip failed: " + command);
+}
+
+} // namespace kx::test

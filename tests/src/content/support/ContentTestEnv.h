@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/engine/Clock.h"
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kx::test {
+
+// A fresh engine on a manual clock with the application's directories in a temporary folder:
+// <root>/app (data), <root>/app/StreamingAssets, <root>/persistent, <root>/cache.
+class ContentTestEnv {
+public:
+    ContentTestEnv();
+    ~ContentTestEnv();
+    ContentTestEnv(const ContentTestEnv&) = delete;
+    ContentTestEnv& operator=(const ContentTestEnv&) = delete;
+
+    const std::filesystem::path& root() const { return m_root; }
+    std::filesystem::path streamingAssets() const { return m_root / "app" / "StreamingAssets"; }
+    std::filesystem::path persistent() const { return m_root / "persistent"; }
+    std::filesystem::path downloadData() const { return persistent() / "Bundles"; }
+    std::filesystem::path playerData() const { return streamingAssets() / "Bundles"; }
+    engine::ManualClock& clock() { return *m_clock; }
+
+    // One frame; the clock moves by `frameMs` first.
+    void Tick(double frameMs = 16);
+    // Frames until `done` holds; worker threads get real time between frames. False when it does not
+    // hold within `limit` of real time (a hang, not a timing check).
+    bool TickUntil(const std::function<bool()>& done,
+                   std::chrono::milliseconds limit = std::chrono::seconds(20));
+
+private:
+    std::filesystem::path m_root;
+    std::shared_ptr<engine::ManualClock> m_clock;
+};
+
+void ResetContentState();
+std::filesystem::path MakeTempDir(const std::string& prefix);
+void WriteFile(const std::filesystem::path& path, std::string_view bytes);
+std::string ReadFile(const std::filesystem::path& path);
+// Every file below `dir` (except below `exclude`) with a hash of its bytes, for "nothing else
+// changed" checks.
+std::string SnapshotTree(const std::filesystem::path& dir, const std::filesystem::path& exclude = {});
+
+} // namespace kx::test
+
+namespace kx::test {
+
+// A zip archive of the files (name -> bytes) made with the `zip` tool.
+void MakeZip(const std::filesystem::path& zipPath,
+             const std::vector<std::pair<std::string, std::string>>& files);
+
+} // namespace kx::test

@@ -1,0 +1,118 @@
+#include "tests/src/content/support/TestServers.h"
+
+#include <httplib.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace kx::test {
+
+namespace {
+
+const char* Python() {
+    return access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+}
+
+} // namespace
+
+PythonHttpServer::PythonHttpServer(const std::filesystem::path& directory) {
+    int out[2];
+    if (pipe(out) != 0) throw std::runtime_error("pipe failed");
+    m_pid = fork();
+    if (m_pid < 0) throw std::runtime_error("fork failed");
+    if (m_pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDERR_FILENO);
+        close(out[0]);
+        close(out[1]);
+        execlp(Python(), "python3", "-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory",
+               directory.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    // "Serving HTTP on 127.0.0.1 port 40123 (http://127.0.0.1:40123/) ..." once it listens.
+    std::string line;
+    char c;
+    while (line.find('\n') == std::string::npos && read(out[0], &c, 1) == 1)
+        line += c;
+    close(out[0]);
+    auto at = line.find(" port ");
+    if (at != std::string::npos) m_port = std::atoi(line.c_str() + at + 6);
+    if (m_port <= 0) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+        throw std::runtime_error("python3 -m http.server did not start: " + line);
+    }
+}
+
+PythonHttpServer::~PythonHttpServer() {
+    if (m_pid > 0) {
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
+}
+
+TestHttpServer::TestHttpServer(const std::function<void(httplib::Server&)>& routes,
+                               const std::string& certFile, const std::string& keyFile) {
+    if (!certFile.empty()) {
+        m_server = std::make_unique<httplib::SSLServer>(certFile.c_str(), keyFile.c_str());
+        m_tls = true;
+    } else {
+        m_server = std::make_unique<httplib::Server>();
+    }
+    routes(*m_server);
+    m_port = m_server->bind_to_any_port("127.0.0.1");
+    if (m_port <= 0) throw std::runtime_error("test server could not bind");
+    m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    while (!m_server->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+TestHttpServer::~TestHttpServer() {
+    m_server->stop();
+    m_thread.join();
+}
+
+std::string TestHttpServer::url() const {
+    return std::string(m_tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(m_port) + "/";
+}
+
+RefusingPort::RefusingPort() {
+    m_fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    if (bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+        throw std::runtime_error("bind failed");
+    socklen_t len = sizeof addr;
+    getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    m_port = ntohs(addr.sin_port);
+}
+
+RefusingPort::~RefusingPort() {
+    close(m_fd);
+}
+
+void MakeSelfSignedCertificate(const std::filesystem::path& dir, std::string& certFile,
+                               std::string& keyFile) {
+    certFile = (dir / "cert.pem").string();
+    keyFile = (dir / "key.pem").string();
+    auto command = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -addext "
+                   "subjectAltName=IP:127.0.0.1 -keyout '" +
+                   keyFile + "' -out '" + certFile + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) throw std::runtime_error("openssl could not make a certificate");
+}
+
+} // namespace kx::test

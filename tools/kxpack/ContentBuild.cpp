@@ -1,0 +1,183 @@
+#include "tools/kxpack/ContentBuild.h"
+
+#include "src/content/Crc32.h"
+#include "src/content/Manifest.h"
+#include "src/content/SafeName.h"
+#include "src/content/Text.h"
+#include "tools/kxpack/BundleZipWriter.h"
+#include "tools/kxpack/PackRules.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+namespace kx::kxpack {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kBundleSuffix = ".bundle";
+
+// A field of the manifest's text format: no separators, no line breaks.
+void CheckField(const std::string& text, std::string_view what) {
+    if (text.find_first_of(",\r\n") != std::string::npos)
+        throw std::runtime_error(fmt::format("{0} \"{1}\" contains ',' or a line break", what, text));
+}
+
+std::vector<std::string> CollectAssets(const fs::path& projectDir) {
+    auto root = projectDir / "Assets";
+    if (!fs::is_directory(root)) throw std::runtime_error("No Assets folder in " + projectDir.string());
+    std::vector<std::string> paths;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        auto fileName = it->path().filename().string();
+        if (fileName.starts_with(".")) {
+            if (it->is_directory()) it.disable_recursion_pending();
+            continue;
+        }
+        if (!it->is_regular_file()) continue;
+        auto path = it->path().lexically_relative(projectDir).generic_string();
+        CheckField(path, "Asset path");
+        paths.push_back(std::move(path));
+    }
+    std::ranges::sort(paths);
+    return paths;
+}
+
+bool InFolder(const std::string& path, const std::string& folder) {
+    auto f = folder;
+    while (!f.empty() && f.back() == '/')
+        f.pop_back();
+    return path.size() > f.size() && path.starts_with(f) && path[f.size()] == '/';
+}
+
+// The bundle key of an asset: the first rule covering it, else its directory.
+std::string BundleKey(const std::string& path, const PackRules& rules) {
+    for (const auto& rule : rules.bundles)
+        for (const auto& folder : rule.folders)
+            if (InFolder(path, folder)) return rule.name;
+    auto dir = path.substr(0, path.rfind('/'));
+    auto key = text::ToLowerInvariant(dir);
+    std::ranges::replace(key, '/', '_');
+    return key;
+}
+
+struct PackedBundle {
+    std::string key;
+    std::vector<std::string> assets;
+    std::string name;
+    uint32_t crc = 0;
+    uint64_t size = 0;
+};
+
+void WriteBundle(PackedBundle& bundle, const fs::path& projectDir, const fs::path& contentDir) {
+    std::vector<BundleZipWriter::Entry> entries;
+    for (const auto& asset : bundle.assets)
+        entries.push_back({asset, projectDir / asset});
+    auto temp = contentDir / (".kxpack-" + std::to_string(std::hash<std::string>{}(bundle.key)));
+    BundleZipWriter::Write(temp, std::move(entries));
+    auto crc = ComputeFileCRC32(temp);
+    if (!crc) throw std::runtime_error("Unable to read back " + temp.string());
+    bundle.crc = *crc;
+    bundle.size = fs::file_size(temp);
+    bundle.name = fmt::format("{0}_{1:08x}{2}", bundle.key, bundle.crc, kBundleSuffix);
+    auto final = contentDir / bundle.name;
+    fs::create_directories(final.parent_path());
+    fs::rename(temp, final);
+}
+
+} // namespace
+
+ContentResult BuildContent(const ContentOptions& options) {
+    if (options.name.empty()) throw std::runtime_error("--name is required");
+    auto manifestName = text::ToLowerInvariant(options.name);
+    if (!IsSafeRelativeName(manifestName) || manifestName.find('/') != std::string::npos)
+        throw std::runtime_error("Invalid manifest name \"" + options.name + "\"");
+    if (!IsSafeRelativeName(options.platform) || options.platform.find('/') != std::string::npos)
+        throw std::runtime_error("Invalid platform \"" + options.platform + "\"");
+    PackRules rules = options.rules ? ReadPackRules(*options.rules) : PackRules{};
+    for (const auto& rule : rules.bundles) {
+        CheckField(rule.name, "Bundle name");
+        if (!IsSafeRelativeName(rule.name))
+            throw std::runtime_error("Invalid bundle name \"" + rule.name + "\"");
+    }
+    for (const auto& group : rules.groups)
+        CheckField(group.name, "Group name");
+
+    auto assets = CollectAssets(options.projectDir);
+    if (assets.empty())
+        throw std::runtime_error("No assets under " + (options.projectDir / "Assets").string());
+
+    // Bundles in key order, assets in path order, so the same input always gives the same manifest.
+    std::map<std::string, PackedBundle> byKey;
+    for (const auto& asset : assets) {
+        auto key = BundleKey(asset, rules);
+        auto& bundle = byKey[key];
+        bundle.key = key;
+        bundle.assets.push_back(asset);
+    }
+
+    ContentResult result;
+    result.manifestName = manifestName;
+    result.assetCount = assets.size();
+    result.contentDir = options.layout == Layout::Server ? options.outDir / options.platform : options.outDir;
+    fs::create_directories(result.contentDir);
+
+    Manifest manifest;
+    manifest.version = options.version;
+    std::map<std::string, int32_t> indexOfKey;
+    std::map<std::string, int32_t> indexOfAsset;
+    for (size_t i = 0; i < assets.size(); ++i)
+        indexOfAsset[assets[i]] = static_cast<int32_t>(i);
+    for (auto& [key, bundle] : byKey) {
+        WriteBundle(bundle, options.projectDir, result.contentDir);
+        auto info = std::make_shared<BundleInfo>();
+        info->id = static_cast<int32_t>(manifest.bundles.size());
+        info->name = bundle.name;
+        info->crc = bundle.crc;
+        info->size = bundle.size;
+        for (const auto& asset : bundle.assets)
+            info->assets.push_back(indexOfAsset[asset]);
+        indexOfKey[key] = info->id;
+        manifest.nameWithBundles[info->name] = info;
+        manifest.bundles.push_back(info);
+        result.bundleNames.push_back(bundle.name);
+    }
+    auto indexOf = [&](const std::string& key, std::string_view where) {
+        auto it = indexOfKey.find(key);
+        if (it == indexOfKey.end())
+            throw std::runtime_error(fmt::format("{0} names unknown bundle \"{1}\"", where, key));
+        return it->second;
+    };
+    for (const auto& rule : rules.bundles) {
+        auto it = indexOfKey.find(rule.name);
+        if (it == indexOfKey.end()) continue; // a rule whose folders hold nothing
+        for (const auto& dep : rule.deps)
+            manifest.bundles[static_cast<size_t>(it->second)]->deps.push_back(
+                indexOf(dep, "Bundle " + rule.name));
+    }
+    for (size_t i = 0; i < assets.size(); ++i) {
+        AssetInfo asset;
+        asset.id = static_cast<int32_t>(i);
+        asset.bundle = indexOfKey[BundleKey(assets[i], rules)];
+        asset.bundles = manifest.bundles[static_cast<size_t>(asset.bundle)]->deps;
+        manifest.assets.push_back(std::move(asset));
+    }
+    for (const auto& rule : rules.groups) {
+        auto group = std::make_shared<GroupInfo>();
+        group->name = rule.name;
+        for (const auto& key : rule.bundles)
+            group->bundles.push_back(indexOf(key, "Group " + rule.name));
+        if (!manifest.nameWithGroups.emplace(group->name, group).second)
+            throw std::runtime_error("Duplicate group \"" + group->name + "\"");
+        manifest.groups.push_back(std::move(group));
+    }
+    manifest.SetAllAssetPaths(assets);
+    manifest.Remapping();
+    manifest.Save(result.contentDir / manifestName);
+    return result;
+}
+
+} // namespace kx::kxpack

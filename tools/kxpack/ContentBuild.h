@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kx::kxpack {
+
+enum class Layout { Server, Builtin };
+
+struct ContentOptions {
+    std::filesystem::path projectDir;
+    std::filesystem::path outDir;
+    std::string name;
+    int32_t version = 0;
+    std::optional<std::filesystem::path> rules;
+    std::string platform = "Android";
+    Layout layout = Layout::Server;
+};
+
+struct ContentResult {
+    // Where the manifest, its version file and the bundles were written.
+    std::filesystem::path contentDir;
+    std::string manifestName;
+    std::vector<std::string> bundleNames;
+    size_t assetCount = 0;
+};
+
+// Packs PROJECT/Assets/** into bundles and writes the manifest and its version file. Bundle names
+// end with the CRC32 of their bytes, so changed content gets a new name and unchanged content keeps
+// byte-identical bundles. Throws std::runtime_error with a clear reason.
+ContentResult BuildContent(const ContentOptions& options);
+
+} // namespace kx::kxpack
