@@ -1,5 +1,9 @@
 # Compiler warnings and sanitizers, applied to every target of the project.
 add_compile_options(-Wall -Wextra)
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # RapidJSON's member iterators predate C++20's reversed comparison operators.
+    add_compile_options(-Wno-ambiguous-reversed-operator)
+endif()
 if(KX_WERROR)
     add_compile_options(-Werror)
 endif()
@@ -14,6 +18,11 @@ elseif(NOT KX_SANITIZE STREQUAL "")
     message(FATAL_ERROR "KX_SANITIZE must be address, thread or empty, not '${KX_SANITIZE}'")
 endif()
 
-if(KX_BUILD_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    message(FATAL_ERROR "KX_BUILD_FUZZ needs clang (use the fuzz preset)")
+if(KX_BUILD_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "KX_BUILD_FUZZ needs clang (use the fuzz preset)")
+    endif()
+    # Every library is instrumented for coverage, so fuzzers see into the code they drive.
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
 endif()

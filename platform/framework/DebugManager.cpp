@@ -1,0 +1,19 @@
+#include "platform/framework/DebugManager.h"
+
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Time.h"
+
+namespace kx::framework {
+
+KX_REGISTER_COMPONENT_AS(DebugManager, "DebugManager");
+
+void DebugManager::Update() {
+    m_elapsed += engine::Time::unscaledDeltaTime();
+    ++m_frames;
+    if (m_elapsed < 1.0f) return;
+    m_fps = static_cast<float>(m_frames) / m_elapsed;
+    m_elapsed = 0;
+    m_frames = 0;
+}
+
+} // namespace kx::framework

@@ -1,0 +1,188 @@
+#include "platform/framework/LuaManager.h"
+
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/framework/AppFacade_lua.h"
+#include "platform/framework/EngineTypes_lua.h"
+#include "platform/framework/LuaLooper.h"
+#include "platform/framework/LuaScriptLoader.h"
+
+#include <vector>
+
+namespace kx::framework {
+
+KX_REGISTER_COMPONENT_AS(LuaManager, "LuaManager");
+
+namespace {
+
+std::vector<LuaManager::Binder>& Binders() {
+    static std::vector<LuaManager::Binder> binders;
+    return binders;
+}
+
+} // namespace
+
+bool LuaManager::AddBinder(Binder binder) {
+    Binders().push_back(std::move(binder));
+    return true;
+}
+
+void LuaManager::LogException(std::string_view text) {
+    engine::Debug::LogMessage(engine::LogType::Exception, "LuaException: " + std::string(text),
+                              engine::Debug::CurrentStackTrace(1));
+}
+
+void LuaManager::Awake() {
+    Open();
+}
+
+void LuaManager::OnDestroy() {
+    Close();
+}
+
+void LuaManager::Open() {
+    m_lua = std::make_unique<lua::LuaState>();
+    lua_State* L = m_lua->Raw();
+    m_link = lua::StateLink::Find(L);
+    m_lua->SetErrorHook([](const std::string& text) { LogException(text); });
+
+    // Scripts come only from the host's loader, never from the working directory.
+    lua_getglobal(L, "package");
+    lua_pushliteral(L, "");
+    lua_setfield(L, -2, "path");
+    lua_pushliteral(L, "");
+    lua_setfield(L, -2, "cpath");
+    lua_pop(L, 1);
+    m_lua->AddSearcher(&LuaScriptLoader::FindModule);
+
+    m_fireBeat = LuaLooper::InstallBeats(L);
+    BindEngineTypes(L);
+    BindAppFacade(L);
+    for (const Binder& bind : Binders())
+        bind(L);
+}
+
+bool LuaManager::InitStart(bool newContentDownloaded, const LuaStartup& startup) {
+    if (m_started) {
+        if (!newContentDownloaded) return true;
+        SafeCall(startup.restartFunction);
+        return false;
+    }
+    m_started = true;
+    if (!m_lua) Open();
+    if (startup.onStage) startup.onStage("Lua.DoFile main before");
+    try {
+        DoFile(startup.mainFile);
+        CallFunction<void>(startup.mainFunction);
+    } catch (const lua::LuaException& e) {
+        LogException(e.what());
+    }
+    if (startup.onStage) startup.onStage("Lua.DoFile main after");
+    StartLooper();
+    return true;
+}
+
+void LuaManager::StartLooper() {
+    LuaLooper* looper = gameObject()->GetComponent<LuaLooper>();
+    if (!looper) looper = gameObject()->AddComponent<LuaLooper>();
+    if (looper) looper->SetManager(this);
+}
+
+void LuaManager::DoFile(std::string_view name) {
+    if (!state()) return;
+    std::optional<lua::LuaState::Chunk> chunk = LuaScriptLoader::Find(name);
+    if (!chunk) throw lua::LuaException("cannot open " + std::string(name));
+    lua::Result<> result = m_lua->DoBuffer(chunk->code, chunk->name);
+    if (!result) throw lua::LuaException(result.error);
+}
+
+void LuaManager::DoString(std::string_view code, std::string_view chunkName) {
+    if (!state()) return;
+    lua::Result<> result = m_lua->DoString(code, chunkName);
+    if (!result) throw lua::LuaException(result.error);
+}
+
+lua::LuaFunction LuaManager::GetFunction(std::string_view path) {
+    return state() ? m_lua->GetFunction(path) : lua::LuaFunction();
+}
+
+void LuaManager::LuaGC() {
+    if (state()) m_lua->Collect();
+}
+
+void LuaManager::Restart(std::string_view mainFile, std::string_view afterRestart) {
+    Close();
+    Open();
+    m_started = true;
+    DoFile(mainFile);
+    if (GetFunction(afterRestart)) CallFunction<void>(afterRestart);
+}
+
+void LuaManager::Close() {
+    if (!m_lua) return;
+    m_fireBeat = {};
+    m_lua->Close();
+    m_lua.reset();
+    m_link = nullptr;
+}
+
+void LuaManager::FireBeat(const char* beat, float deltaTime, float unscaledDeltaTime) {
+    lua::Result<> result = m_fireBeat.PCall(beat, deltaTime, unscaledDeltaTime);
+    if (!result && m_fireBeat) LogException(result.error);
+}
+
+int LuaManager::PushPath(lua_State* L, std::string_view path, std::string_view last) {
+    // Plain tables are walked with raw reads, which is what a lookup with metamethods does
+    // whenever the key is present; anything else takes the state's protected lookup.
+    const int base = lua_gettop(L);
+    int table = LUA_GLOBALSINDEX; // where the next part is looked up
+    int type = LUA_TTABLE;
+    auto step = [&](const char* part, size_t length) {
+        if (type != LUA_TTABLE) return false;
+        lua_pushlstring(L, part, length);
+        lua_rawget(L, table);
+        type = lua_type(L, -1);
+        if (type == LUA_TNIL && lua_getmetatable(L, table)) return false;
+        if (table != LUA_GLOBALSINDEX) lua_remove(L, -2);
+        table = -2;
+        return true;
+    };
+    bool raw = true;
+    const char* part = path.data();
+    const char* const end = part + path.size();
+    for (const char* p = part; raw; ++p) {
+        if (p == end || *p == '.') {
+            raw = step(part, static_cast<size_t>(p - part));
+            if (p == end) break;
+            part = p + 1;
+        }
+    }
+    if (raw && !last.empty()) raw = step(last.data(), last.size());
+    if (raw) return type;
+    lua_settop(L, base);
+    m_lua->PushGlobal(Joined(path, last));
+    return lua_type(L, -1);
+}
+
+void LuaManager::ThrowNotCallable(lua_State* L, std::string_view path, std::string_view last) {
+    throw lua::LuaException("attempt to call '" + Joined(path, last) + "' (a " + luaL_typename(L, -1) +
+                            " value)");
+}
+
+std::string LuaManager::Joined(std::string_view path, std::string_view last) {
+    std::string joined(path);
+    if (!last.empty()) joined.append(".").append(last);
+    return joined;
+}
+
+LuaResults LuaManager::ReadResults(lua_State* L, int first) {
+    LuaResults results;
+    const int top = lua_gettop(L);
+    results.reserve(top >= first ? top - first + 1 : 0);
+    for (int i = first; i <= top; ++i)
+        results.push_back(lua::Converter<LuaValue>::Get(L, i));
+    return results;
+}
+
+} // namespace kx::framework

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Debug.h"
+#include "src/services/ILogOutput.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace kx {
+
+// Captures every engine log message, from every thread, into the client log file. Each message
+// is handled exactly once: through the main-thread subscription when it was logged on the main
+// thread, through the threaded subscription otherwise.
+class QLog : public engine::Behaviour {
+public:
+    using LogLevel = qlog::LogLevel;
+    using LogData = qlog::LogData;
+    using GUICallback = std::function<void(const LogData&)>;
+
+    // Logs info as an engine error when condition is false.
+    static void Assert(bool condition, std::string_view info);
+
+    LogLevel uiOutputLogLevel = LogLevel::LOG;
+    LogLevel fileOutputLogLevel = LogLevel::ERROR;
+    std::map<engine::LogType, LogLevel> logTypeLevelDict;
+    // On-screen output: main-thread records at or above uiOutputLogLevel (the file gets all).
+    GUICallback onGUICallback;
+    std::vector<std::unique_ptr<ILogOutput>> logOutputList;
+    int32_t mainThreadID = -1;
+
+    void VisitFields(engine::FieldVisitor& visitor) override;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+    void OnApplicationQuit() override;
+
+private:
+    void HandleLog(const std::string& condition, const std::string& stackTrace, engine::LogType type);
+    bool OnMainThread() const { return std::this_thread::get_id() == m_mainThread; }
+
+    std::thread::id m_mainThread;
+    int m_mainListener = 0;
+    int m_threadedListener = 0;
+};
+
+} // namespace kx

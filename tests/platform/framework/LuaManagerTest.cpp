@@ -1,0 +1,194 @@
+#include "LuaHostTestSupport.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/framework/LuaLooper.h"
+
+#include <gtest/gtest.h>
+
+namespace kx::framework {
+namespace {
+
+using engine::LogType;
+
+bool IsNil(const LuaValue& value) {
+    return std::holds_alternative<std::monostate>(value);
+}
+
+class LuaManagerTest : public test::LuaHostTest {
+protected:
+    std::string ErrorOf(const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const lua::LuaException& e) {
+            return e.what();
+        }
+        ADD_FAILURE() << "no script error";
+        return {};
+    }
+
+    LuaStartup startup{"Main.lua.txt", "Main", "UpdateAllToRestart",
+                       [this](const char* stage) { stages.push_back(stage); }};
+    std::vector<std::string> stages;
+};
+
+TEST_F(LuaManagerTest, ScriptsComeFromTheDevelopmentDirectoryBeforeContent) {
+    content["Main.lua.txt"] = "source = 'content'";
+    content["Logic/Hero.lua.txt"] = "return { name = 'hero' }";
+    host->DoFile("Main.lua.txt");
+    EXPECT_EQ(EvalAs<std::string>("source"), "content");
+    EXPECT_EQ(EvalAs<std::string>("require('Logic.Hero').name"), "hero");
+
+    DevScript("Main", "source = 'dev'");
+    for (const char* name : {"Main.lua.txt", "Main.lua", "Main"}) {
+        host->DoString("source = nil");
+        host->DoFile(name);
+        EXPECT_EQ(EvalAs<std::string>("source"), "dev") << name;
+    }
+}
+
+TEST_F(LuaManagerTest, MissingAndEscapingScriptNamesAreNotFound) {
+    std::ofstream(root / "secret.lua") << "leaked = true";
+    std::filesystem::create_directories(root / "Lua");
+    for (const char* name : {"Missing.lua.txt", "../secret.lua", "/etc/passwd"})
+        EXPECT_NE(ErrorOf([&] { host->DoFile(name); }).find("cannot open"), std::string::npos) << name;
+    EXPECT_NE(ErrorOf([&] { host->DoString("require('nowhere')"); }).find("module 'nowhere' not found"),
+              std::string::npos);
+    EXPECT_TRUE(IsNil(Eval("leaked")));
+}
+
+TEST_F(LuaManagerTest, FunctionsAreCalledByDottedPathWithTheirResults) {
+    host->DoString("GlobalFunc = { Add = function(a, b) return a + b, 'sum' end }\n"
+                   "Derived = setmetatable({}, { __index = GlobalFunc })");
+    LuaResults results = host->CallFunction("GlobalFunc.Add", 2, 3);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(std::get<double>(results[0]), 5.0);
+    EXPECT_EQ(std::get<std::string>(results[1]), "sum");
+    EXPECT_EQ(host->CallMethod<double>("GlobalFunc", "Add", 1, 1), 2.0);
+    EXPECT_EQ((host->CallFunction<std::tuple<int, std::string>>("GlobalFunc.Add", 1, 1)),
+              std::make_tuple(2, "sum"));
+    EXPECT_EQ(std::get<double>(host->CallMethod("Derived", "Add", 1, 2).front()), 3.0); // through __index
+    EXPECT_TRUE(host->GetFunction("GlobalFunc.Add"));
+    EXPECT_FALSE(host->GetFunction("GlobalFunc.Missing"));
+    EXPECT_FALSE(host->GetFunction("Nowhere.Add"));
+}
+
+TEST_F(LuaManagerTest, ScriptErrorsCarryTheirTracebackAndSafeCallLogsThemAsLuaExceptions) {
+    content["Bad.lua.txt"] = "local x = 1\nerror('bad file')";
+    std::string error = ErrorOf([&] { host->DoFile("Bad.lua.txt"); });
+    EXPECT_TRUE(error.starts_with("Bad.lua:2: bad file\nstack traceback:\n")) << error;
+
+    host->DoString("function Boom() error('boom') end");
+    EXPECT_NE(ErrorOf([&] { host->CallFunction("Boom"); }).find("boom\nstack traceback:\n"),
+              std::string::npos);
+    EXPECT_NE(ErrorOf([&] { host->CallFunction("Absent"); }).find("attempt to call 'Absent' (a nil value)"),
+              std::string::npos);
+
+    log.Clear();
+    EXPECT_FALSE(host->SafeCall("Boom"));
+    auto texts = log.texts(LogType::Exception);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(texts[0].starts_with("LuaException: DoString:1: boom\nstack traceback:\n")) << texts[0];
+    EXPECT_FALSE(host->SafeCall("GlobalThatIs.Absent"));
+}
+
+TEST_F(LuaManagerTest, FirstStartRunsMainLaterStartsRestartOnlyAfterNewContent) {
+    content["Main.lua.txt"] = "calls = ''\n"
+                              "function Main() calls = calls .. 'Main;' end\n"
+                              "function UpdateAllToRestart() calls = calls .. 'Restart;' end";
+    EXPECT_TRUE(host->InitStart(false, startup));
+    EXPECT_EQ(stages, (std::vector<std::string>{"Lua.DoFile main before", "Lua.DoFile main after"}));
+    EXPECT_NE(host->gameObject()->GetComponent<LuaLooper>(), nullptr);
+
+    EXPECT_TRUE(host->InitStart(false, startup));
+    EXPECT_EQ(EvalAs<std::string>("calls"), "Main;");
+    EXPECT_FALSE(host->InitStart(true, startup));
+    EXPECT_EQ(EvalAs<std::string>("calls"), "Main;Restart;");
+    EXPECT_EQ(stages.size(), 2u);
+}
+
+TEST_F(LuaManagerTest, FailingMainIsLoggedAndTheHostStillStarts) {
+    content["Main.lua.txt"] = "function Main() error('no login screen') end";
+    EXPECT_TRUE(host->InitStart(false, startup));
+    EXPECT_TRUE(
+        log.Contains("LuaException: Main.lua:1: no login screen\nstack traceback:", LogType::Exception));
+    EXPECT_TRUE(host->started());
+}
+
+TEST_F(LuaManagerTest, RestartOpensAFreshStateAndRunsTheOptionalRestartGlobal) {
+    int binds = 0;
+    LuaManager::AddBinder([&](lua_State* L) {
+        ++binds;
+        lua_pushboolean(L, 1);
+        lua_setglobal(L, "bound");
+    });
+    content["Main.lua.txt"] = "restarted = 0\nfunction restart() restarted = restarted + 1 end";
+    host->DoString("leftover = 1");
+    host->Restart("Main.lua.txt", "restart");
+    EXPECT_TRUE(IsNil(Eval("leftover")));
+    EXPECT_EQ(EvalAs<double>("restarted"), 1.0);
+    EXPECT_TRUE(EvalAs<bool>("bound"));
+    EXPECT_EQ(binds, 1);
+
+    content["Main.lua.txt"] = "plain = true";
+    host->Restart("Main.lua.txt", "restart"); // no restart global: nothing to call
+    EXPECT_TRUE(EvalAs<bool>("plain"));
+}
+
+TEST_F(LuaManagerTest, ClosedHostDoesNothing) {
+    host->DoString("function F() return 1 end");
+    host->Close();
+    EXPECT_EQ(host->state(), nullptr);
+    EXPECT_NO_THROW(host->DoString("error('not run')"));
+    EXPECT_TRUE(host->CallFunction("F").empty());
+    EXPECT_FALSE(host->GetFunction("F"));
+    EXPECT_FALSE(host->SafeCall("F"));
+    host->LuaGC();
+}
+
+TEST_F(LuaManagerTest, GarbageCollectionFreesUnreferencedTables) {
+    host->DoString("junk = {} for i = 1, 100000 do junk[i] = { i } end junk = nil");
+    const size_t before = host->luaState()->MemoryBytes();
+    host->LuaGC();
+    EXPECT_LT(host->luaState()->MemoryBytes(), before / 2);
+}
+
+TEST_F(LuaManagerTest, BeatsCallHandlersEachFrameWithTheFrameTimes) {
+    content["Main.lua.txt"] = "function Main() end";
+    host->InitStart(false, startup);
+    host->DoString(R"(
+        seen = ''
+        local counter = { n = 0 }
+        function counter:Tick(dt) self.n = self.n + 1 end
+        local late
+        local function first(dt, udt)
+            seen = seen .. string.format('first %.2f %.2f;', dt, udt)
+            UpdateBeat:Remove(late)                  -- removed while firing: not called
+            UpdateBeat:Add(function() seen = seen .. 'added;' end)  -- called from the next frame
+        end
+        late = function() seen = seen .. 'late;' end
+        UpdateBeat:Add(first)
+        UpdateBeat:Add(function() error('handler broke') end)
+        UpdateBeat:Add(late)
+        UpdateBeat:Add(counter.Tick, counter)
+        LateUpdateBeat:Add(function() seen = seen .. 'lateUpdate;' end)
+        kxCounter = counter
+    )");
+    log.Clear();
+    Frame(0.25);
+    EXPECT_EQ(EvalAs<std::string>("seen"), "first 0.25 0.25;lateUpdate;");
+    EXPECT_EQ(EvalAs<double>("kxCounter.n"), 1.0);
+    EXPECT_TRUE(log.Contains("LuaException: DoString:", LogType::Exception));
+    EXPECT_TRUE(log.Contains("handler broke\nstack traceback:", LogType::Exception));
+
+    host->DoString("UpdateBeat:Remove(UpdateBeat.handlers[1].fn) seen = ''");
+    Frame(0.25);
+    EXPECT_EQ(EvalAs<std::string>("seen"), "added;lateUpdate;");
+}
+
+TEST_F(LuaManagerTest, ScriptsReachManagersThroughTheFacade) {
+    EXPECT_EQ(EvalAs<std::string>("AppFacade.GetManager('LuaManager').name"), "GameManager");
+    EXPECT_TRUE(IsNil(Eval("AppFacade.GetManager('Nobody')")));
+}
+
+} // namespace
+} // namespace kx::framework
