@@ -24,6 +24,10 @@ add_library(kx::rapidjson ALIAS kx_rapidjson)
 add_library(kx_asio INTERFACE)
 target_compile_definitions(kx_asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED)
 target_link_libraries(kx_asio INTERFACE Threads::Threads)
+if(KX_SANITIZE STREQUAL "thread" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC warns that ThreadSanitizer does not model the fences in Asio's handler invocation.
+    target_compile_options(kx_asio INTERFACE -Wno-tsan)
+endif()
 add_library(kx::asio ALIAS kx_asio)
 
 add_library(kx_stb INTERFACE)

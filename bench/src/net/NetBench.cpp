@@ -1,0 +1,175 @@
+// Reply decoding into the scripts' payload table against lua-cjson in the same LuaJIT, and replies
+// per second end to end: game server → socket → out-queue → frame loop → Lua handler, against a
+// bare blocking socket client of the same server.
+#include "src/net/JsonLua.h"
+#include "src/net/NetLua.h"
+#include "src/net/PacketCodec.h"
+#include "src/net/ZiviClient.h"
+#include "src/net/clientZiviApp.h"
+#include "tools/kxserve/GameServer.h"
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/framework/EngineTypes_lua.h"
+#include "platform/lua/Lua.h"
+
+#include <asio/read.hpp>
+#include <asio/write.hpp>
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+std::string SmallReply() {
+    return R"({"e":101,"r":1,"p":{"uid":12345,"name":"hero_abc","level":37,"gold":123456,"items":[1,2,3,4,5],)"
+           R"("pos":{"x":12.5,"y":-3.25},"flags":[true,false],"title":"勇者","guild":null}})";
+}
+
+std::string LargeReply() {
+    std::string list;
+    for (int i = 0; list.size() < 64 * 1024 - 200; ++i) {
+        if (i) list += ",";
+        list += R"({"id":)" + std::to_string(100000 + i) + R"(,"name":"item_)" + std::to_string(i) +
+                R"(","count":)" + std::to_string(i % 97) + R"(,"star":)" + std::to_string(i % 5) +
+                R"(,"attrs":[)" + std::to_string(i) + "," + std::to_string(i * 3) + R"(,7.5],"bound":true})";
+    }
+    return R"({"e":102,"r":1,"p":{"bag":[)" + list + "]}}";
+}
+
+// One LuaJIT state with cjson loaded.
+struct LuaWithCjson {
+    LuaWithCjson() {
+        auto loaded =
+            lua.DoString("package.cpath = '/usr/lib/x86_64-linux-gnu/lua/5.1/?.so;' .. package.cpath "
+                         "cjson = require('cjson')");
+        if (!loaded.ok) throw std::runtime_error(loaded.error);
+    }
+    kx::lua::LuaState lua;
+};
+
+void DecodeIntoLua(benchmark::State& state, const std::string& reply) {
+    LuaWithCjson env;
+    lua_State* L = env.lua.Raw();
+    kx::PacketLimits limits;
+    for (auto _ : state) {
+        kx::Reply decoded = kx::DecodeReply(reply, false, limits);
+        kx::PushJson(L, *decoded.payload);
+        lua_pop(L, 1);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * reply.size()));
+}
+
+void CjsonDecode(benchmark::State& state, const std::string& reply) {
+    LuaWithCjson env;
+    lua_State* L = env.lua.Raw();
+    lua_getglobal(L, "cjson");
+    lua_getfield(L, -1, "decode");
+    const int decode = lua_gettop(L);
+    lua_pushlstring(L, reply.data(), reply.size());
+    const int text = lua_gettop(L);
+    for (auto _ : state) {
+        lua_pushvalue(L, decode);
+        lua_pushvalue(L, text);
+        lua_call(L, 1, 1);
+        lua_getfield(L, -1, "p"); // the payload, as the scripts would take it
+        lua_pop(L, 2);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * reply.size()));
+}
+
+void BM_Decode200B_Shell(benchmark::State& state) {
+    DecodeIntoLua(state, SmallReply());
+}
+void BM_Decode200B_Cjson(benchmark::State& state) {
+    CjsonDecode(state, SmallReply());
+}
+void BM_Decode64KB_Shell(benchmark::State& state) {
+    DecodeIntoLua(state, LargeReply());
+}
+void BM_Decode64KB_Cjson(benchmark::State& state) {
+    CjsonDecode(state, LargeReply());
+}
+BENCHMARK(BM_Decode200B_Shell);
+BENCHMARK(BM_Decode200B_Cjson);
+BENCHMARK(BM_Decode64KB_Shell);
+BENCHMARK(BM_Decode64KB_Cjson);
+
+constexpr int kBatch = 100; // requests in flight per iteration
+
+struct GameServerFixture {
+    GameServerFixture()
+        : server(
+              kx::serve::ReplyScript(), [](const std::string&) {}, true) {
+        port = server.Start("127.0.0.1", 0);
+    }
+    kx::serve::GameServer server;
+    uint16_t port = 0;
+};
+
+void BM_EndToEnd_ShellToLuaHandler(benchmark::State& state) {
+    kx::engine::Debug::SetConsoleEcho(false);
+    kx::engine::Engine::Reset();
+    GameServerFixture game;
+    kx::lua::LuaState lua;
+    kx::framework::BindEngineTypes(lua.Raw());
+    kx::RegisterNetLua(lua.Raw());
+    auto* app = kx::engine::GameObject::Create("Network")->AddComponent<kx::clientZiviApp>();
+    kx::engine::Engine::Instance().Tick();
+    auto init = lua.DoString("count = 0 clientZiviApp.Instance:SetNetPacketCall(function(id, code, p) "
+                             "if p and p.n then count = count + 1 end end)");
+    if (!init.ok) throw std::runtime_error(init.error);
+    app->initZiviClient();
+    auto client = kx::ZiviClient::app;
+    client->ConnectServer("127.0.0.1", game.port);
+    while (!client->IsConnecting())
+        kx::engine::Engine::Instance().Tick();
+    kx::RequestArgs args = {std::string("n"), 1.0, std::string("name"), std::string("hero")};
+    kx::lua::LuaTable globals = lua.GetTable("_G");
+    int expected = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kBatch; ++i)
+            client->SendClientCall(7, args);
+        expected += kBatch;
+        while (globals.Get<int>("count") < expected)
+            kx::engine::Engine::Instance().Tick();
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+    client->destroy();
+    kx::engine::Engine::Reset();
+}
+
+void BM_EndToEnd_BareSocketBaseline(benchmark::State& state) {
+    GameServerFixture game;
+    asio::io_context io;
+    asio::ip::tcp::socket socket(io);
+    socket.connect(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), game.port));
+    socket.set_option(asio::ip::tcp::no_delay(true));
+    std::string request = kx::FramePacket(
+        kx::EncodeRequestBody(7, 1, {std::string("n"), 1.0, std::string("name"), std::string("hero")}));
+    std::string batch;
+    for (int i = 0; i < kBatch; ++i)
+        batch += request;
+    std::vector<char> buffer(1 << 16);
+    kx::PacketReassembler reassembler;
+    for (auto _ : state) {
+        asio::write(socket, asio::buffer(batch));
+        int received = 0;
+        while (received < kBatch) {
+            size_t count = socket.read_some(asio::buffer(buffer));
+            reassembler.Append(buffer.data(), count, [&](std::string_view body, bool) {
+                benchmark::DoNotOptimize(kx::DecodeReply(body, false, kx::PacketLimits{}));
+                ++received;
+            });
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+}
+
+BENCHMARK(BM_EndToEnd_ShellToLuaHandler)->UseRealTime();
+BENCHMARK(BM_EndToEnd_BareSocketBaseline)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "src/net/HTTPRequest.h"
+
+#include "platform/lua/Handles.h"
+
+struct lua_State;
+
+namespace kx {
+
+// Adds the network classes to a Lua state: ZiviClient, ZiviMain, clientZiviApp, HttpData,
+// HTTPRequest, HTTPResponse, UrlManager. The engine's Component must be bound first.
+void RegisterNetLua(lua_State* L);
+
+} // namespace kx
+
+namespace kx::net_lua {
+
+void RegisterZiviClient(lua_State* L);
+void RegisterHttp(lua_State* L);
+void RegisterUrlManager(lua_State* L);
+void RegisterBridge(lua_State* L);
+
+// A script's request completion: an error in it goes to the state's error hook.
+HTTPRequest::DoneCall DoneCallback(lua::LuaFunction callback);
+
+} // namespace kx::net_lua

@@ -1,0 +1,183 @@
+#include "src/net/Event.h"
+
+#include "platform/engine/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kx {
+namespace {
+
+class Recorder : public EventReceiver {
+public:
+    explicit Recorder(std::string name, std::vector<std::string>* journal)
+        : m_name(std::move(name)), m_journal(journal) {}
+
+    void OnText(std::string text) { m_journal->push_back(m_name + ":" + text); }
+    void OnPair(int32_t id, std::string text) {
+        m_journal->push_back(m_name + ":" + std::to_string(id) + text);
+    }
+    void OnFail(std::string text) { throw std::runtime_error("failed on " + text); }
+    void OnAny(const EventArgList& args) {
+        m_journal->push_back(m_name + ":" + std::to_string(args.size()));
+        if (then) then();
+    }
+
+    const EventMethodTable& GetEventMethods() const override {
+        static const EventMethodTable table = EventMethodTable()
+                                                  .Add("OnText", &Recorder::OnText)
+                                                  .Add("OnPair", &Recorder::OnPair)
+                                                  .Add("OnFail", &Recorder::OnFail)
+                                                  .Add("OnAny", &Recorder::OnAny);
+        return table;
+    }
+    std::string ToString() const override { return m_name; }
+
+    std::function<void()> then;
+
+private:
+    std::string m_name;
+    std::vector<std::string>* m_journal;
+};
+
+class EventQueues : public ::testing::Test {
+protected:
+    void TearDown() override {
+        Event::clear();
+        Event::clearFiredEvents();
+        Event::resume();
+    }
+    std::vector<std::string> journal;
+    Recorder a{"a", &journal};
+    Recorder b{"b", &journal};
+};
+
+TEST_F(EventQueues, FiringWithoutRegistrationsDoesNothing) {
+    engine::LogCapture log;
+    Event::fireOut("nobody", std::string("x"));
+    Event::processOutEvents();
+    EXPECT_TRUE(journal.empty());
+    EXPECT_TRUE(log.entries().empty());
+    EXPECT_FALSE(Event::hasRegisterOut("nobody"));
+}
+
+TEST_F(EventQueues, RunsEveryRegistrationInOrderWithTheSameArguments) {
+    ASSERT_TRUE(Event::registerOut("pair", &b, "OnPair"));
+    ASSERT_TRUE(Event::registerOut("pair", &a, "OnPair"));
+    ASSERT_TRUE(Event::registerOut("pair", &b, "OnPair")); // again: moves b behind a, once
+    Event::fireOut("pair", int32_t{1}, std::string("x"));
+    Event::fireOut("pair", int32_t{2}, std::string("y"));
+    EXPECT_TRUE(journal.empty());
+    Event::processOutEvents();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:1x", "b:1x", "a:2y", "b:2y"}));
+}
+
+TEST_F(EventQueues, UnknownHandlerNameIsRefusedWithADebugLine) {
+    engine::LogCapture log;
+    EXPECT_FALSE(Event::registerIn("x", &a, "Missing"));
+    EXPECT_TRUE(log.Contains("Event::register: a not found method[Missing]"));
+    EXPECT_FALSE(Event::hasRegisterIn("x"));
+}
+
+TEST_F(EventQueues, EventsFiredByAHandlerRunOnTheNextPass) {
+    Event::registerOut("any", &a, "OnAny");
+    Event::registerOut("text", &b, "OnText");
+    a.then = [] { Event::fireOut("text", std::string("later")); };
+    Event::fireOut("any");
+    Event::processOutEvents();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:0"}));
+    Event::processOutEvents();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:0", "b:later"}));
+}
+
+TEST_F(EventQueues, AFailingHandlerIsLoggedAndTheRestStillRun) {
+    engine::LogCapture log;
+    Event::registerOut("t", &a, "OnFail");
+    Event::registerOut("t", &b, "OnText");
+    Event::registerOut("bad-args", &a, "OnText");
+    Event::fireOut("t", std::string("one"));
+    Event::fireOut("bad-args", int32_t{3});
+    Event::fireOut("t", std::string("two"));
+    Event::processOutEvents();
+    EXPECT_EQ(journal, (std::vector<std::string>{"b:one", "b:two"}));
+    EXPECT_TRUE(log.Contains("Event::processOutEvents: event=OnFail\nfailed on one", engine::LogType::Error));
+    EXPECT_TRUE(log.Contains("Event::processOutEvents: event=OnText\n", engine::LogType::Error));
+}
+
+TEST_F(EventQueues, PauseHoldsOnlyTheOutQueue) {
+    Event::registerOut("t", &a, "OnText");
+    Event::registerIn("t", &b, "OnText");
+    Event::pause();
+    Event::fireAll("t", std::string("x"));
+    Event::processOutEvents();
+    Event::processInEvents();
+    EXPECT_EQ(journal, (std::vector<std::string>{"b:x"}));
+    Event::resume();
+    Event::processOutEvents();
+    EXPECT_EQ(journal, (std::vector<std::string>{"b:x", "a:x"}));
+}
+
+TEST_F(EventQueues, ClearingDropsQueuedEventsEvenBehindTheRunningHandler) {
+    Event::registerOut("any", &a, "OnAny");
+    Event::registerOut("t", &b, "OnText");
+    a.then = [] { Event::clearFiredEvents(); };
+    Event::fireOut("any");
+    Event::fireOut("t", std::string("dropped"));
+    Event::processOutEvents();
+    Event::processOutEvents();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:0"}));
+}
+
+TEST_F(EventQueues, DeregisteringRemovesOneOrAllRegistrations) {
+    Event::registerOut("t", &a, "OnText");
+    Event::registerOut("u", &a, "OnText");
+    Event::registerOut("t", &b, "OnText");
+    Event::deregisterOut("t", &b, "OnText");
+    Event::fireOut("t", std::string("1"));
+    Event::processOutEvents();
+    Event::deregisterOut(&a);
+    EXPECT_FALSE(Event::hasRegisterOut("u"));
+    Event::fireOut("t", std::string("2"));
+    Event::processOutEvents();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:1"}));
+}
+
+TEST_F(EventQueues, ADestroyedReceiverIsNeverCalled) {
+    auto doomed = std::make_unique<Recorder>("d", &journal);
+    Event::registerOut("t", doomed.get(), "OnText");
+    Event::fireOut("t", std::string("queued"));
+    doomed.reset();
+    Event::processOutEvents();
+    EXPECT_TRUE(journal.empty());
+    EXPECT_FALSE(Event::hasRegisterOut("t"));
+}
+
+TEST_F(EventQueues, FiringFromManyThreadsKeepsEachThreadsOrder) {
+    Event::registerOut("t", &a, "OnText");
+    constexpr int kThreads = 4, kEach = 500;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t] {
+            for (int i = 0; i < kEach; ++i)
+                Event::fireOut("t", std::to_string(t) + "." + std::to_string(i));
+        });
+    }
+    while (journal.size() < size_t{kThreads * kEach}) {
+        Event::processOutEvents();
+        std::this_thread::yield();
+    }
+    for (auto& thread : threads)
+        thread.join();
+    std::vector<int> next(kThreads, 0);
+    for (const auto& line : journal) { // "a:<thread>.<i>"
+        int thread = line[2] - '0';
+        EXPECT_EQ(std::stoi(line.substr(4)), next[thread]++) << line;
+    }
+}
+
+} // namespace
+} // namespace kx

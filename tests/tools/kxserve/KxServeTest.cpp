@@ -1,0 +1,162 @@
+#include "tests/tools/kxserve/KxServeProcess.h"
+
+#include "src/net/ZiviClient.h"
+#include "tests/src/net/NetTestSupport.h"
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+
+class KxServeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("kx_serve_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "root/Bundles/Android");
+        std::ofstream(dir / "root/Bundles/Android/kx", std::ios::binary) << "bundle-bytes";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string WriteFile(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    }
+    std::vector<std::string> Args(std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {
+            "--root", (dir / "root").string(), "--http", "127.0.0.1:0", "--game", "127.0.0.1:0"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(KxServeTest, ServesFilesAndTheConfigurationRequest) {
+    std::string config =
+        WriteFile("config.json", R"({"code":0,"updateUrl":"${HTTP}/Bundles/","game":"${GAME}"})");
+    test::KxServeProcess serve(Args({"--config", config}));
+    ASSERT_GT(serve.httpPort, 0);
+    httplib::Client http("127.0.0.1", serve.httpPort);
+
+    auto bundle = http.Get("/Bundles/Android/kx");
+    ASSERT_TRUE(bundle);
+    EXPECT_EQ(bundle->status, 200);
+    EXPECT_EQ(bundle->body, "bundle-bytes");
+    EXPECT_EQ(bundle->get_header_value("Content-Length"), "12");
+    EXPECT_EQ(http.Get("/Bundles/Android/missing")->status, 404);
+    EXPECT_EQ(http.Get("/../config.json")->status, 404);
+    EXPECT_TRUE(serve.WaitForLine("http GET /Bundles/Android/kx 200 12"));
+
+    std::string expected = "{\"code\":0,\"updateUrl\":\"http://127.0.0.1:" + std::to_string(serve.httpPort) +
+                           "/Bundles/\",\"game\":\"127.0.0.1:" + std::to_string(serve.gamePort) + "\"}";
+    auto json = http.Post("/", R"({"action":"9","game_key":"47_312_5_6"})", "application/json;charset=UTF-8");
+    ASSERT_TRUE(json);
+    EXPECT_EQ(json->body, expected);
+    auto form = http.Post("/config", "action=9&game_key=1", "application/x-www-form-urlencoded");
+    EXPECT_EQ(form->body, expected);
+    EXPECT_EQ(http.Post("/", R"({"action":"3"})", "application/json")->body.find("\"code\":1"), 1u);
+    EXPECT_EQ(serve.Stop(SIGINT), 0);
+}
+
+TEST_F(KxServeTest, DefaultConfigurationPointsAtItsOwnBundles) {
+    test::KxServeProcess serve(Args());
+    httplib::Client http("127.0.0.1", serve.httpPort);
+    auto reply = http.Post("/", R"({"action":"9","game_key":"47_312_5_6"})", "application/json");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->body, "{\"code\":0,\"updateUrl\":\"" + serve.HttpUrl("/Bundles/") + "\"}");
+}
+
+class KxServeGameTest : public KxServeTest {
+protected:
+    void TearDown() override {
+        if (client) {
+            client->destroy();
+            client.reset();
+        }
+        Event::clear();
+        Event::clearFiredEvents();
+        KxServeTest::TearDown();
+    }
+    void Connect(int port) {
+        client = ZiviClient::Create();
+        client->ConnectServer("127.0.0.1", port);
+        ASSERT_TRUE(test::PumpUntil([&] { return !recorder.statuses.empty(); }));
+        ASSERT_TRUE(recorder.statuses[0]);
+    }
+    bool WaitForPackets(size_t count) {
+        return test::PumpUntil([&] { return recorder.packets.size() >= count; });
+    }
+
+    std::shared_ptr<ZiviClient> client;
+    test::NetRecorder recorder;
+};
+
+TEST_F(KxServeGameTest, AnswersAsScripted) {
+    std::string replies = WriteFile("replies.json", R"({
+        "events": {
+            "7": [{"r": 5, "p": {"first": true}, "gzip": true}, {"r": 6, "delayMs": 20}],
+            "8": {"silent": true, "close": true}
+        },
+        "login": {"r": 1, "p": {"uid": 42}},
+        "onLogin": [{"e": 9998, "p": {"101": {"a": 1}, "102": {"b": 2}}}]
+    })");
+    test::KxServeProcess serve(Args({"--replies", replies}));
+    Connect(serve.gamePort);
+
+    client->SendClientCall(7, {});
+    client->SendClientCall(7, {std::string("k"), std::string("v")});
+    client->SendClientCall(9, {std::string("echo"), 3.0});
+    client->SendClientCall(1, {});
+    ASSERT_TRUE(WaitForPackets(5));
+    const std::vector<std::tuple<int32_t, int32_t, std::string>> expected = {
+        {7, 5, R"({"first":true})"},
+        {7, 6, R"({"k":"v"})"},
+        {9, 1, R"({"echo":3})"},
+        {1, 1, R"({"uid":42})"},
+        {9998, 1, R"({"101":{"a":1},"102":{"b":2}})"}};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(recorder.packets[i].e, std::get<0>(expected[i])) << i;
+        EXPECT_EQ(recorder.packets[i].r, std::get<1>(expected[i])) << i;
+        EXPECT_EQ(recorder.packets[i].payload, std::get<2>(expected[i])) << i;
+    }
+    EXPECT_TRUE(client->IsEnterGame());
+    EXPECT_TRUE(serve.WaitForLine("e=7 c=1 -> r=5"));
+
+    client->SendClientCall(8, {});
+    ASSERT_TRUE(test::PumpUntil([&] { return recorder.LossCount() == 1; }));
+    EXPECT_TRUE(serve.WaitForLine("game close"));
+}
+
+TEST_F(KxServeGameTest, PushesReachEveryClient) {
+    test::KxServeProcess serve(Args());
+    Connect(serve.gamePort);
+    ASSERT_TRUE(serve.WaitForLine("game connect"));
+    httplib::Client http("127.0.0.1", serve.httpPort);
+    auto reply =
+        http.Post("/__push", R"({"e":500,"r":1,"p":{"notice":"hi"},"gzip":true})", "application/json");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->body, R"({"code":0,"clients":1})");
+    ASSERT_TRUE(WaitForPackets(1));
+    EXPECT_EQ(recorder.packets[0].e, 500);
+    EXPECT_EQ(recorder.packets[0].payload, R"({"notice":"hi"})");
+    EXPECT_EQ(http.Post("/__push", R"({"r":1})", "application/json")->status, 400);
+}
+
+TEST(KxServeOptions, HelpAndBadArguments) {
+    std::string binary = std::string(KX_BINARY_DIR) + "/tools/kxserve/kxserve";
+    EXPECT_EQ(std::system((binary + " --help >/dev/null").c_str()), 0);
+    EXPECT_NE(std::system((binary + " --http 127.0.0.1:0 >/dev/null 2>&1").c_str()), 0);
+    EXPECT_NE(std::system((binary + " --root . --game nope >/dev/null 2>&1").c_str()), 0);
+}
+
+} // namespace
+} // namespace kx
