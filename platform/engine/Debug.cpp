@@ -102,8 +102,13 @@ int AddListener(LogCallback callback, bool threaded) {
     return state.lastId;
 }
 
+// "Type: message" with the type's own name, without its namespaces ("LuaException: ..."), as the
+// crash reports expect.
 std::string TypeAndWhat(const std::exception& e) {
-    return Demangle(typeid(e).name()) + ": " + e.what();
+    std::string type = Demangle(typeid(e).name());
+    if (type.find('<') == std::string::npos)
+        if (std::size_t colons = type.rfind("::"); colons != std::string::npos) type.erase(0, colons + 2);
+    return type + ": " + e.what();
 }
 
 } // namespace

@@ -232,15 +232,27 @@ TEST_F(FrameTasks, ATaskThatDestroysItsOwnerNeverResumesAgain) {
               (Events{"Owner:OnDisable", "Owner:OnDestroy", "Owner:still running until the next wait"}));
 }
 
+namespace scripting {
+struct LuaException : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+} // namespace scripting
+
 TEST_F(FrameTasks, AnExceptionEndsOnlyTheTaskThatThrewIt) {
     std::optional<int> healthy;
     owner->StartTask([]() -> FrameTask {
         co_await NextFrame();
         throw std::runtime_error("task failed");
     }());
+    owner->StartTask([]() -> FrameTask {
+        co_await NextFrame();
+        throw scripting::LuaException("script failed");
+    }());
     owner->StartTask(Forever(healthy));
     Frames(2);
-    EXPECT_TRUE(log.Contains("std::runtime_error: task failed", LogType::Exception));
+    // The log names the exception type without its namespaces.
+    EXPECT_EQ(log.texts(LogType::Exception),
+              (std::vector<std::string>{"runtime_error: task failed", "LuaException: script failed"}));
     EXPECT_EQ(healthy, 1);
 }
 

@@ -191,7 +191,7 @@ TEST_F(Lifecycle, AnExceptionInAHookIsLoggedAndTheFrameGoesOn) {
     EXPECT_EQ(TakeJournal(), (Events{"A:Start", "A:Update", "A:LateUpdate"}));
     auto exceptions = log.texts(LogType::Exception);
     ASSERT_EQ(exceptions.size(), 1u);
-    EXPECT_EQ(exceptions[0], "std::logic_error: update failed");
+    EXPECT_EQ(exceptions[0], "logic_error: update failed");
     EXPECT_FALSE(log.entries().back().stackTrace.empty());
 }
 
