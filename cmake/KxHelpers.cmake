@@ -21,6 +21,9 @@ function(kx_test target)
     # Test discovery flattens a list of labels, so they travel as one label joined by "-";
     # `ctest -L` matches a regular expression, so `-L threads` still finds "content-threads".
     string(REPLACE ";" "-" labels "${ARG_LABELS}")
+    if("threads" IN_LIST ARG_LABELS)
+        set_property(GLOBAL APPEND PROPERTY KX_THREAD_TESTS ${target})
+    endif()
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
         WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
