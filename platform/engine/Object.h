@@ -39,6 +39,10 @@ public:
 
 protected:
     Object();
+    // Destroy and DestroyImmediate of an object that is neither a scene object nor a component
+    // (an asset, for one) end here, at once or at the end of the frame: its owner frees it, so its
+    // Refs read as null. By default such an object is not destroyable and nothing happens.
+    virtual void DestroyDetached() {}
 
 private:
     friend std::shared_ptr<detail::Anchor> detail::AnchorOf(const Object&);
@@ -48,9 +52,10 @@ private:
     std::shared_ptr<detail::Anchor> m_anchor;
 };
 
-// Destroys a scene object (with its children and components) or a component at the end of the
-// current frame (or of the next frame when called between frames). Destroying a Transform is
-// refused; destroy its GameObject instead.
+// Destroys a scene object (with its children and components), a component, or another object
+// whose kind can be destroyed (Object::DestroyDetached) at the end of the current frame (or of the
+// next frame when called between frames). Destroying a Transform is refused; destroy its
+// GameObject instead.
 void Destroy(Object* object);
 // Destroys now: OnDisable then OnDestroy hooks run before this returns and Refs read as null.
 // Memory is released at the end of the frame, so code still running inside a destroyed

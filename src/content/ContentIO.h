@@ -31,9 +31,9 @@ public:
     virtual AssetBundlePtr assetBundle() = 0;
 };
 
-// The engine's content I/O as this package uses it: bundle files and web requests (local paths,
-// file:// and http(s):// URLs). The engine installs its own; until then a local implementation
-// serves zip bundles and file copies.
+// The content I/O as this package uses it: bundle files and web requests (local paths, file://,
+// jar:file:// and http(s):// URLs). EngineIO (the engine's bundles and web requests) serves until
+// another is installed.
 class ContentIO {
 public:
     virtual ~ContentIO();

@@ -44,8 +44,12 @@ public:
         m_file = std::fopen(savePath.c_str(), "wb");
         if (!m_file) return Fail(fmt::format("Unable to create {0}: {1}", savePath, std::strerror(errno)));
         std::setvbuf(m_file, nullptr, _IOFBF, kFileBuffer);
-        if (m_download.info.size == 0 && declaredLength > 0)
-            m_download.info.size = static_cast<uint64_t>(declaredLength);
+        if (m_download.info.size == 0) {
+            if (declaredLength >= 0)
+                m_download.info.size = static_cast<uint64_t>(declaredLength);
+            else
+                m_sizeUnknown = true;
+        }
         m_windowStart = SteadyClock::now();
         return true;
     }
@@ -79,6 +83,9 @@ public:
         m_file = nullptr;
         return ok;
     }
+
+    // Neither expected nor declared: no length can pass the check.
+    bool sizeUnknown() const { return m_sizeUnknown; }
 
     bool Fail(const std::string& error) {
         m_download.FinishIfProgressing(DownloadStatus::Failed, error);
@@ -116,6 +123,7 @@ private:
     Download& m_download;
     std::string m_dataDirectory;
     std::FILE* m_file = nullptr;
+    bool m_sizeUnknown = false;
     SteadyClock::time_point m_windowStart = SteadyClock::now();
 };
 
@@ -180,11 +188,12 @@ void Download::UpdateDownloads() {
             Logger::E("Unable to download {0} with error {1}", download->info.url, download->error());
         else
             Logger::I("Success to download {0}", download->info.url);
+        // Marked first: a subscriber asking for the same URL again puts it back for one more report.
         download->m_reported = true;
+        download->Complete();
         Progressing.erase(Progressing.begin() + static_cast<std::ptrdiff_t>(index));
         s_running = Progressing.size();
         --index;
-        download->Complete();
     }
     auto now = RealtimeSinceStartup();
     if (now - lastSampleTime >= 1.0f) {
@@ -274,6 +283,7 @@ bool Download::FinishIfProgressing(DownloadStatus to, const std::string& errorTe
 
 void Download::Run(std::string dataDirectory) {
     std::string failure;
+    bool sizeUnknown = false;
     {
         Worker worker(*this, std::move(dataDirectory));
         try {
@@ -283,6 +293,7 @@ void Download::Run(std::string dataDirectory) {
         }
         if (!worker.Close() && failure.empty())
             failure = fmt::format("Unable to write {0}: {1}", info.savePath, std::strerror(errno));
+        sizeUnknown = worker.sizeUnknown();
     }
     if (!failure.empty()) {
         FinishIfProgressing(DownloadStatus::Failed, failure);
@@ -291,7 +302,7 @@ void Download::Run(std::string dataDirectory) {
     if (m_stopping) return;
     uint64_t written = downloadedBytes.load(std::memory_order_relaxed);
     uint64_t expected = info.size;
-    if (written != expected) {
+    if (written != expected || sizeUnknown) {
         FinishIfProgressing(DownloadStatus::Failed,
                             fmt::format("长度 {0} 不符合期望 {1}", written, expected));
         return;

@@ -16,6 +16,13 @@ public:
     size_t size() const { return m_functions.size(); }
     void Clear() { m_functions.clear(); }
 
+    // The first subscriber whose callable is an F (as std::function::target finds it), or null.
+    template <class F> const F* Find() const {
+        for (const auto& f : m_functions)
+            if (const F* target = f.template target<F>()) return target;
+        return nullptr;
+    }
+
     // Calls the present subscribers once and removes exactly those: one added during a call stays
     // for the next completion.
     void InvokeOnce(Args... args) {

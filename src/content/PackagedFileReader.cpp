@@ -72,8 +72,9 @@ void PackagedFileReader::Open(const std::string& archivePath, std::string assets
             if (name && Indexes(name)) m_nameIndex.emplace(name, static_cast<uint64_t>(i));
         }
     }
-    std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-    engine::Debug::Log(fmt::format("{0} {1}", timingLabel, took.count()));
+    std::chrono::duration<float> took = std::chrono::steady_clock::now() - started;
+    // Seconds as a single-precision number prints: at most 7 significant digits.
+    engine::Debug::Log(fmt::format("{0} {1:.7g}", timingLabel, took.count()));
 }
 
 const std::string& PackagedFileReader::EntryName(std::string_view pathOrName) {

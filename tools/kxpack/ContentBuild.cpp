@@ -1,10 +1,9 @@
 #include "tools/kxpack/ContentBuild.h"
 
-#include "src/content/Crc32.h"
+#include "platform/engine/content/BundleWriter.h"
 #include "src/content/Manifest.h"
 #include "src/content/SafeName.h"
 #include "src/content/Text.h"
-#include "tools/kxpack/BundleZipWriter.h"
 #include "tools/kxpack/PackRules.h"
 
 #include <fmt/format.h>
@@ -18,8 +17,6 @@ namespace kx::kxpack {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr std::string_view kBundleSuffix = ".bundle";
 
 // A field of the manifest's text format: no separators, no line breaks.
 void CheckField(const std::string& text, std::string_view what) {
@@ -72,17 +69,18 @@ struct PackedBundle {
     uint64_t size = 0;
 };
 
+// The bundle's index names it by its key: the file name's CRC is only known once it is written.
 void WriteBundle(PackedBundle& bundle, const fs::path& projectDir, const fs::path& contentDir) {
-    std::vector<BundleZipWriter::Entry> entries;
+    engine::BundleWriter writer(bundle.key + std::string(engine::kBundleSuffix));
     for (const auto& asset : bundle.assets)
-        entries.push_back({asset, projectDir / asset});
+        writer.AddFile(asset, projectDir / asset);
     auto temp = contentDir / (".kxpack-" + std::to_string(std::hash<std::string>{}(bundle.key)));
-    BundleZipWriter::Write(temp, std::move(entries));
-    auto crc = ComputeFileCRC32(temp);
-    if (!crc) throw std::runtime_error("Unable to read back " + temp.string());
-    bundle.crc = *crc;
-    bundle.size = fs::file_size(temp);
-    bundle.name = fmt::format("{0}_{1:08x}{2}", bundle.key, bundle.crc, kBundleSuffix);
+    std::string error;
+    auto written = writer.Write(temp, error);
+    if (!written) throw std::runtime_error("Unable to write bundle " + bundle.key + ": " + error);
+    bundle.crc = written->crc;
+    bundle.size = written->size;
+    bundle.name = fmt::format("{0}_{1:08x}{2}", bundle.key, bundle.crc, engine::kBundleSuffix);
     auto final = contentDir / bundle.name;
     fs::create_directories(final.parent_path());
     fs::rename(temp, final);

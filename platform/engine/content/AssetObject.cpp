@@ -39,6 +39,10 @@ void DestroyAsset(AssetObject* asset) {
     Owned().erase(it);
 }
 
+void AssetObject::DestroyDetached() {
+    DestroyAsset(this);
+}
+
 std::size_t LiveAssetCount() {
     return Owned().size();
 }

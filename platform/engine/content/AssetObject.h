@@ -1,8 +1,8 @@
 #pragma once
 // Engine objects that are assets: text, textures, sprites, audio clips, materials and the
 // bundle manifest. The engine owns them (hold Ref<T> across frames); they are destroyed by
-// DestroyAsset, by Unload(true) of the bundle they came from, or by Resources::UnloadAsset,
-// after which their Refs read as null. Main thread only.
+// Destroy / DestroyImmediate, DestroyAsset, Unload(true) of the bundle they came from, or by
+// Resources::UnloadAsset, after which their Refs read as null. Main thread only.
 #include "platform/engine/Object.h"
 #include "platform/engine/content/BundleFormat.h"
 
@@ -19,6 +19,7 @@ public:
 
 protected:
     explicit AssetObject(std::string name) : m_name(std::move(name)) {}
+    void DestroyDetached() override;
 
 private:
     std::string m_name;

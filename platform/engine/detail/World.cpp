@@ -189,6 +189,8 @@ void World::DestroyNow(Object& object) {
         DestroyGameObjectNow(*go);
     } else if (auto* component = dynamic_cast<Component*>(&object)) {
         DestroyComponentNow(*component);
+    } else {
+        object.DestroyDetached();
     }
 }
 

@@ -22,6 +22,58 @@ public:
     static inline bool destroyedWhileRunning = false;
 };
 
+// An object outside the scene graph, freed by its owner (this list) when it is destroyed.
+class Detached : public Object {
+public:
+    static inline std::vector<std::unique_ptr<Detached>> owned;
+    static Detached* Make(std::string name) {
+        owned.emplace_back(new Detached(std::move(name)));
+        return owned.back().get();
+    }
+    const std::string& name() const override { return m_name; }
+    void SetName(std::string name) override { m_name = std::move(name); }
+
+protected:
+    void DestroyDetached() override {
+        std::erase_if(owned, [this](const auto& object) { return object.get() == this; });
+    }
+
+private:
+    explicit Detached(std::string name) : m_name(std::move(name)) {}
+    std::string m_name;
+};
+
+// An object kind that cannot be destroyed.
+class Plain : public Object {
+public:
+    const std::string& name() const override { return m_name; }
+    void SetName(std::string name) override { m_name = std::move(name); }
+
+private:
+    std::string m_name = "plain";
+};
+
+TEST_F(Objects, OtherObjectKindsAreDestroyedThroughTheirOwner) {
+    Ref<Object> later(Detached::Make("later"));
+    Ref<Object> now(Detached::Make("now"));
+    Destroy(later.Get());
+    Destroy(later.Get()); // twice in one frame: freed once
+    DestroyImmediate(now.Get());
+    EXPECT_FALSE(now);
+    EXPECT_TRUE(later);
+    Frame();
+    EXPECT_FALSE(later);
+    EXPECT_TRUE(Detached::owned.empty());
+
+    Plain plain;
+    Ref<Object> kept(&plain);
+    Destroy(&plain);
+    DestroyImmediate(&plain);
+    Frame();
+    EXPECT_TRUE(kept);
+    EXPECT_FALSE(plain.dying());
+}
+
 TEST_F(Objects, DestroyTakesEffectAtTheEndOfTheFrameAndRefsThenReadNull) {
     GameObject* go = GameObject::Create("Doomed");
     go->AddComponent<Recorder>();

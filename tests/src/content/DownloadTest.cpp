@@ -7,9 +7,11 @@
 #include "tests/src/content/support/ContentTestEnv.h"
 #include "tests/src/content/support/TestServers.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <condition_variable>
 
 namespace kx {
@@ -42,8 +44,13 @@ TEST_F(DownloadTest, SameUrlTwiceSharesOneTransferAndCallsBothSubscribers) {
     test::PythonHttpServer server(served);
     auto save = (env.downloadData() / "a.bin").string();
     int first = 0, second = 0;
+    bool listedWhileCompleting = false;
 
-    auto a = Download::DownloadAsync(server.url() + "a.bin", save, [&](Download&) { ++first; });
+    auto a = Download::DownloadAsync(server.url() + "a.bin", save, [&](Download& d) {
+        ++first;
+        listedWhileCompleting =
+            std::ranges::any_of(Download::Progressing, [&](const Download::Ptr& p) { return p.get() == &d; });
+    });
     auto b = Download::DownloadAsync(server.url() + "a.bin", save, [&](Download&) { ++second; });
     EXPECT_EQ(a, b);
     EXPECT_TRUE(
@@ -55,7 +62,8 @@ TEST_F(DownloadTest, SameUrlTwiceSharesOneTransferAndCallsBothSubscribers) {
     EXPECT_EQ(a->status, DownloadStatus::Success) << a->error();
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 1);
-    EXPECT_EQ(a->info.size, 3000u); // size 0 takes the declared length
+    EXPECT_TRUE(listedWhileCompleting); // reported, completed, then removed
+    EXPECT_EQ(a->info.size, 3000u);     // size 0 takes the declared length
     EXPECT_EQ(ReadFile(save), Bytes(3000));
     EXPECT_TRUE(log.Contains("Success to download " + server.url() + "a.bin"));
 
@@ -87,6 +95,27 @@ TEST_F(DownloadTest, BatchTotalsResetAfterTheLastReport) {
     EXPECT_EQ(Download::TotalSize(), 0u);
     EXPECT_EQ(Download::TotalDownloadedBytes(), 0u);
     fs::remove_all(served);
+}
+
+TEST_F(DownloadTest, UndeclaredLengthWithoutExpectedSizeFailsTheLengthCheck) {
+    test::TestHttpServer server([](httplib::Server& s) {
+        s.Get(R"(/(\w*))", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [body = req.matches[1].str()](size_t, httplib::DataSink& sink) {
+                                                 if (!body.empty()) sink.write(body.data(), body.size());
+                                                 sink.done();
+                                                 return true;
+                                             });
+        });
+    });
+    // One at a time: cpp-httplib 0.11 races inside itself when two chunked replies run at once.
+    for (std::string body : {"", "12345"}) {
+        auto transfer =
+            Download::DownloadAsync(server.url() + body, (env.downloadData() / ("f" + body)).string());
+        ASSERT_TRUE(RunUntilIdle());
+        EXPECT_EQ(transfer->status, DownloadStatus::Failed);
+        EXPECT_EQ(transfer->error(), fmt::format("长度 {0} 不符合期望 0", body.size()));
+    }
 }
 
 TEST_F(DownloadTest, AtMostMaxDownloadsRunAtOnce) {

@@ -82,7 +82,7 @@ TEST_F(VersionOperationsTest, InitializeReportsEveryFailedManifest) {
     ASSERT_TRUE(Run(op));
     EXPECT_EQ(op->status, OperationStatus::Failed);
     EXPECT_NE(
-        op->error.find("Failed to load " + Versions::GetPlayerDataURL("absent") + " with Unable to copy"),
+        op->error.find("Failed to load " + Versions::GetPlayerDataURL("absent") + " with Cannot open"),
         std::string::npos)
         << op->error;
     EXPECT_NE(op->error.find("\nFailed to load  with Invalid manifest name \"../up\""), std::string::npos)

@@ -1,10 +1,13 @@
 #include "src/content/Versions.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/LogCapture.h"
+#include "platform/engine/content/AssetBundle.h"
+#include "platform/engine/content/TextAsset.h"
 #include "src/content/Bundle.h"
 #include "src/content/ContentErrors.h"
 #include "src/content/Crc32.h"
 #include "src/content/Dependencies.h"
+#include "src/content/EngineIO.h"
 #include "src/content/ManifestFile.h"
 #include "src/content/RawFile.h"
 #include "src/content/SkiffInfo.h"
@@ -184,7 +187,7 @@ TEST_F(VersionsTest, FactoriesCheckTheirArguments) {
 class BundleLoadTest : public VersionsTest {
 protected:
     void Builtin(const std::string& name, const std::string& asset) {
-        test::MakeZip(env.playerData() / name, {{asset, "content of " + asset}});
+        test::MakeBundle(env.playerData() / name, {{asset, "content of " + asset}});
     }
 };
 
@@ -200,13 +203,51 @@ TEST_F(BundleLoadTest, DependenciesLoadLocalBundlesAndReleaseThemOnUnload) {
     ASSERT_EQ(deps->status, LoadableStatus::SuccessToLoad) << deps->error;
     ASSERT_EQ(deps->bundles.size(), 2u);
     EXPECT_NE(std::dynamic_pointer_cast<LocalBundle>(deps->bundle), nullptr);
-    EXPECT_NE(deps->bundle->assetBundle, nullptr);
+    auto opened = ToEngineBundle(deps->bundle->assetBundle);
+    ASSERT_NE(opened, nullptr);
+    engine::Ref<engine::TextAsset> text = opened->LoadAsset<engine::TextAsset>("Assets/a.txt");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text(), "content of Assets/a.txt");
     EXPECT_EQ(Bundle::Cache.size(), 2u);
 
     deps->Unload();
     env.Tick();
     EXPECT_TRUE(Bundle::Cache.empty());
     EXPECT_TRUE(Bundle::Unused.empty());
+    // Unloading a bundle unloads the engine bundle with the objects loaded from it.
+    EXPECT_FALSE(opened->isLoaded());
+    EXPECT_FALSE(text);
+}
+
+TEST_F(BundleLoadTest, BuiltinBundlesOpenFromInsideTheApplicationPackage) {
+    auto staging = test::MakeTempDir("kx-bundles");
+    test::MakeBundle(staging / "now.bundle", {{"Assets/now.txt", "now"}});
+    test::MakeBundle(staging / "later.bundle", {{"Assets/later.txt", "later"}});
+    auto package = env.root() / "game.apk";
+    test::MakeZip(package, {{"assets/Bundles/now.bundle", ReadFile(staging / "now.bundle")},
+                            {"assets/Bundles/later.bundle", ReadFile(staging / "later.bundle")}});
+    fs::remove_all(staging);
+    Versions::PlayerDataPath = "jar:file://" + package.string() + "!/assets/Bundles";
+    auto m = MakeManifest(
+        true,
+        {{"now.bundle", {"Assets/now.txt"}}, {"later.bundle", {"Assets/later.txt"}}, {"absent.bundle", {}}});
+    Register("kx", m);
+    auto textOf = [](const std::shared_ptr<Bundle>& bundle, const char* asset) {
+        auto* text = ToEngineBundle(bundle->assetBundle)->LoadAsset<engine::TextAsset>(asset);
+        return text ? text->text() : "<none>";
+    };
+
+    auto now = Bundle::LoadInternal(m->bundles[0], true);
+    ASSERT_EQ(now->status, LoadableStatus::SuccessToLoad) << now->error;
+    EXPECT_EQ(textOf(now, "Assets/now.txt"), "now");
+
+    auto later = Bundle::LoadInternal(m->bundles[1], false);
+    auto absent = Bundle::LoadInternal(m->bundles[2], false);
+    ASSERT_TRUE(env.TickUntil([&] { return later->isDone() && absent->isDone(); }));
+    ASSERT_EQ(later->status, LoadableStatus::SuccessToLoad) << later->error;
+    EXPECT_EQ(textOf(later, "Assets/later.txt"), "later");
+    EXPECT_EQ(absent->error, "assetBundle == null");
+    EXPECT_TRUE(log.Contains("Unable to open archive file: " + Versions::PlayerDataPath + "/absent.bundle"));
 }
 
 TEST_F(BundleLoadTest, BundleRetainedAgainStaysLoaded) {
@@ -248,7 +289,7 @@ TEST_F(BundleLoadTest, EmptyDownloadURLOpensUrlResolvedBundlesLocally) {
 
 TEST_F(BundleLoadTest, DownloadedBundleAnswersLaterLookupsLocally) {
     auto served = test::MakeTempDir("kx-served");
-    test::MakeZip(served / "Android" / "sub" / "remote.bundle", {{"Assets/r.txt", "remote"}});
+    test::MakeBundle(served / "Android" / "sub" / "remote.bundle", {{"Assets/r.txt", "remote"}});
     test::PythonHttpServer server(served);
     Versions::DownloadURL = server.url();
     auto bytes = ReadFile(served / "Android" / "sub" / "remote.bundle");
@@ -262,7 +303,9 @@ TEST_F(BundleLoadTest, DownloadedBundleAnswersLaterLookupsLocally) {
     EXPECT_EQ(bundle->pathOrURL, server.url() + "Android/sub/remote.bundle");
     ASSERT_TRUE(env.TickUntil([&] { return bundle->isDone(); }));
     ASSERT_EQ(bundle->status, LoadableStatus::SuccessToLoad) << bundle->error;
-    EXPECT_NE(bundle->assetBundle, nullptr);
+    ASSERT_NE(ToEngineBundle(bundle->assetBundle), nullptr);
+    EXPECT_EQ(ToEngineBundle(bundle->assetBundle)->LoadAsset<engine::TextAsset>("Assets/r.txt")->text(),
+              "remote");
     // The worker made the missing "sub" folder inside the download data directory.
     EXPECT_EQ(ReadFile(env.downloadData() / "sub" / "remote.bundle"), bytes);
     EXPECT_EQ(Versions::GetBundlePathOrURL("sub/remote.bundle"),
@@ -279,7 +322,7 @@ TEST_F(BundleLoadTest, DownloadedBundleAnswersLaterLookupsLocally) {
 
 TEST_F(BundleLoadTest, DownloadedBundleFailingItsCheckIsNotKept) {
     auto served = test::MakeTempDir("kx-served");
-    test::MakeZip(served / "Android" / "bad.bundle", {{"Assets/r.txt", "remote"}});
+    test::MakeBundle(served / "Android" / "bad.bundle", {{"Assets/r.txt", "remote"}});
     test::PythonHttpServer server(served);
     Versions::DownloadURL = server.url();
     auto m = MakeManifest(false, {{"bad.bundle", {"Assets/r.txt"}}});

@@ -1,6 +1,10 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/content/AssetBundle.h"
+#include "platform/engine/content/TextAsset.h"
 #include "src/content/Crc32.h"
+#include "src/content/Dependencies.h"
+#include "src/content/EngineIO.h"
 #include "src/content/VersionOperations.h"
 #include "src/content/Versions.h"
 #include "tests/src/content/support/ContentTestEnv.h"
@@ -115,6 +119,16 @@ TEST(ContentUpdate, BuiltinV1ToServerV2LeavesExactlyV2sNewFiles) {
     auto again = Versions::GetDownloadSizeAsync();
     ASSERT_TRUE(env.TickUntil([&] { return again->isDone(); }));
     EXPECT_TRUE(again->result.empty());
+
+    // The engine opens the bundles the content system resolves: the changed script is v2's.
+    auto script = std::make_shared<Dependencies>();
+    script->pathOrURL = "Assets/ResSource/Lua/Main.lua.txt";
+    script->Load();
+    ASSERT_TRUE(env.TickUntil([&] { return script->isDone(); }));
+    ASSERT_EQ(script->status, LoadableStatus::SuccessToLoad) << script->error;
+    auto* main = ToEngineBundle(script->bundle->assetBundle)->LoadAsset<engine::TextAsset>(script->pathOrURL);
+    ASSERT_TRUE(main);
+    EXPECT_EQ(main->text(), "print('v2')");
 }
 
 } // namespace

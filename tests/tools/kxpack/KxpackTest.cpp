@@ -1,3 +1,8 @@
+#include "platform/engine/content/ApplicationPackage.h"
+#include "platform/engine/content/AssetBundle.h"
+#include "platform/engine/content/ImageCodec.h"
+#include "platform/engine/content/TextAsset.h"
+#include "platform/engine/content/Texture2D.h"
 #include "src/content/Crc32.h"
 #include "src/content/Manifest.h"
 #include "tests/src/content/support/ContentTestEnv.h"
@@ -135,10 +140,76 @@ TEST_F(KxpackTest, RulesGroupFoldersAndBundles) {
     EXPECT_EQ(m.GetBundlesWithGroups({"full"}).size(), 2u);
 }
 
+TEST_F(KxpackTest, BundlesOpenInTheEngineAndLoadAssetsByFullPath) {
+    auto png = engine::EncodePng(2, 1, std::string("\xff\x00\x00\xff\x00\xff\x00\xff", 8));
+    WriteFile(project / "Assets" / "UI" / "a.png", png);
+    ASSERT_EQ(Pack(dir / "out").exitCode, 0);
+    auto content = dir / "out" / "Android";
+    Manifest m;
+    m.Load(content / "kx");
+    auto bundleOf = [&](const char* asset) { return m.GetBundle(m.GetAsset(asset)->bundle)->name; };
+
+    auto ui = engine::AssetBundle::LoadFromFile((content / bundleOf("Assets/UI/a.png")).string());
+    ASSERT_TRUE(ui);
+    EXPECT_EQ(ui->name(), "assets_ui.bundle");
+    EXPECT_EQ(ui->GetAllAssetNames(), (std::vector<std::string>{"Assets/UI/a.png", "Assets/UI/b.png"}));
+    auto* texture = ui->LoadAsset<engine::Texture2D>("Assets/UI/a.png");
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->width(), 2);
+    EXPECT_EQ(texture->height(), 1);
+    // Not an image: stored as a texture, it decodes to nothing rather than to a wrong asset.
+    EXPECT_EQ(ui->LoadAsset<engine::TextAsset>("Assets/UI/a.png"), nullptr);
+
+    auto lua = engine::AssetBundle::LoadFromFile((content / bundleOf("Assets/Lua/Main.lua.txt")).string());
+    ASSERT_TRUE(lua);
+    auto* main = lua->LoadAsset<engine::TextAsset>("Assets/Lua/Main.lua.txt");
+    ASSERT_TRUE(main);
+    EXPECT_EQ(main->text(), "print('hi')");
+    ui->Unload(true);
+    lua->Unload(true);
+}
+
+TEST_F(KxpackTest, AppAndBundleCommandsWriteWhatTheEngineOpens) {
+    WriteFile(dir / "app" / "app.json", "{}");
+    WriteFile(dir / "app" / "assets" / "gameconfig.json", "{\"a\": 1}");
+    auto package = dir / "game.kxapp";
+    auto app = RunKxpack("app " + Quote((dir / "app").string()) + " " + Quote(package.string()));
+    ASSERT_EQ(app.exitCode, 0) << app.output;
+    std::string error;
+    auto opened = engine::ApplicationPackage::Open(package, error);
+    ASSERT_TRUE(opened) << error;
+    EXPECT_TRUE(opened->isPackage());
+    EXPECT_EQ(opened->Read("assets/gameconfig.json"), "{\"a\": 1}");
+
+    WriteFile(dir / "build.json", R"({"format": "kx.bundlebuild/1",
+        "bundles": [{"name": "lua.bundle", "assets": ["Assets/Lua/"]}]})");
+    auto bundle = RunKxpack("bundle " + Quote((dir / "build.json").string()) + " " + Quote(project.string()) +
+                            " " + Quote((dir / "bundles").string()));
+    ASSERT_EQ(bundle.exitCode, 0) << bundle.output;
+    auto lua = engine::AssetBundle::LoadFromFile((dir / "bundles" / "lua.bundle").string());
+    ASSERT_TRUE(lua);
+    EXPECT_EQ(lua->GetAllAssetNames(), std::vector<std::string>{"Assets/Lua/Main.lua.txt"});
+    lua->Unload(true);
+}
+
 TEST_F(KxpackTest, HelpAndErrors) {
-    auto help = RunKxpack("--help");
-    EXPECT_EQ(help.exitCode, 0);
-    EXPECT_NE(help.output.find("Usage: kxpack content PROJECT_DIR OUT_DIR"), std::string::npos);
+    struct Help {
+        std::string args;
+        const char* text;
+    };
+    for (const auto& h : std::vector<Help>{
+             {"--help", "Usage: kxpack COMMAND ARGS..."},
+             {"--help", "  content PROJECT_DIR OUT_DIR --name NAME --version N [options]"},
+             {"--help", "  app APP_DIR PACKAGE_FILE"},
+             {"--help", "  bundle BUILD.json SOURCE_DIR OUT_DIR"},
+             {"content --help", "Usage: kxpack content PROJECT_DIR OUT_DIR"},
+             {"app --help", "Usage: kxpack app APP_DIR PACKAGE_FILE"},
+             {"bundle --help", "Usage: kxpack bundle BUILD.json SOURCE_DIR OUT_DIR"},
+         }) {
+        auto run = RunKxpack(h.args);
+        EXPECT_EQ(run.exitCode, 0) << h.args;
+        EXPECT_NE(run.output.find(h.text), std::string::npos) << h.args << "\n" << run.output;
+    }
 
     struct Case {
         std::string args;
@@ -150,6 +221,10 @@ TEST_F(KxpackTest, HelpAndErrors) {
     auto p = Quote(project.string()), out = Quote((dir / "o").string());
     for (const auto& c : std::vector<Case>{
              {"", 2, "unknown or missing command"},
+             {"pack", 2, "unknown or missing command"},
+             {"app " + p, 2, "Usage: kxpack app"},
+             {"app " + p + " " + out, 1, "kxpack app: "},
+             {"bundle " + Quote((dir / "bad.json").string()) + " " + p + " " + out, 1, "kxpack bundle: "},
              {"content " + p, 2, "needs PROJECT_DIR and OUT_DIR"},
              {"content " + p + " " + out + " --version 1", 2, "--name is required"},
              {"content " + p + " " + out + " --name kx --version x1", 2,

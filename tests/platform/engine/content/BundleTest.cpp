@@ -174,6 +174,27 @@ TEST_F(Bundle, UnloadWithObjectsDestroysThemAndWithoutKeepsThem) {
     }
 }
 
+TEST_F(Bundle, AssetsAreDestroyedLikeOtherEngineObjects) {
+    auto bundle = AssetBundle::LoadFromFile(WriteSampleBundle(dir).string());
+    ASSERT_TRUE(bundle);
+    Ref<TextAsset> tips = bundle->LoadAsset<TextAsset>("Tips");
+    Ref<Texture2D> icon = bundle->LoadAsset<Texture2D>("Icon");
+    ASSERT_TRUE(tips && icon);
+    const size_t live = LiveAssetCount();
+    Destroy(tips.Get());
+    DestroyImmediate(icon.Get());
+    EXPECT_FALSE(icon);
+    EXPECT_TRUE(tips);
+    Frame();
+    EXPECT_FALSE(tips);
+    EXPECT_EQ(LiveAssetCount(), live - 2);
+    // The bundle makes a destroyed asset afresh.
+    auto* again = bundle->LoadAsset<TextAsset>("Tips");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->text(), "hello");
+    bundle->Unload(true);
+}
+
 TEST_F(Bundle, ABundleOfTheSameNameCannotBeLoadedTwice) {
     auto path = WriteSampleBundle(dir).string();
     auto first = AssetBundle::LoadFromFile(path);

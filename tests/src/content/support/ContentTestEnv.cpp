@@ -2,10 +2,11 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/content/BundleWriter.h"
 #include "src/content/Bundle.h"
 #include "src/content/Download.h"
+#include "src/content/EngineIO.h"
 #include "src/content/Loadable.h"
-#include "src/content/LocalContentIO.h"
 #include "src/content/ManifestFile.h"
 #include "src/content/Operation.h"
 #include "src/content/RawFile.h"
@@ -13,6 +14,7 @@
 #include "src/content/Versions.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -89,11 +91,16 @@ void ResetContentState() {
     Versions::customLoadPath = nullptr;
     Versions::getDownloadURL = nullptr;
     Updater::maxUpdateTimeSlice = 10;
-    ContentIO::Install(std::make_shared<LocalContentIO>());
+    ContentIO::Install(std::make_shared<EngineIO>());
 }
 
 ContentTestEnv::ContentTestEnv()
     : m_root(MakeTempDir("kx-content")), m_clock(std::make_shared<engine::ManualClock>()) {
+    // libzip reads entry times through mktime on the content workers. With TZ unset glibc rewrites
+    // its zone name on every call under a lock that TSan cannot see; with TZ set and read once here,
+    // before any worker starts, the workers only read it.
+    setenv("TZ", "UTC", 0);
+    tzset();
     engine::Engine::Reset();
     ResetContentState();
     engine::Engine::Instance().SetClock(m_clock);
@@ -144,6 +151,14 @@ void MakeZip(const fs::path& zipPath, const std::vector<std::pair<std::string, s
     int rc = std::system(command.c_str());
     fs::remove_all(staging);
     if (rc != 0) throw std::runtime_error("zip failed: " + command);
+}
+
+void MakeBundle(const fs::path& bundlePath, const std::vector<std::pair<std::string, std::string>>& assets) {
+    engine::BundleWriter writer(bundlePath.filename().string());
+    for (const auto& [path, bytes] : assets)
+        writer.Add(path, bytes);
+    std::string error;
+    if (!writer.Write(bundlePath, error)) throw std::runtime_error("bundle not written: " + error);
 }
 
 } // namespace kx::test

@@ -55,5 +55,8 @@ namespace kx::test {
 // A zip archive of the files (name -> bytes) made with the `zip` tool.
 void MakeZip(const std::filesystem::path& zipPath,
              const std::vector<std::pair<std::string, std::string>>& files);
+// An engine bundle of the assets (asset path -> bytes), named after its file.
+void MakeBundle(const std::filesystem::path& bundlePath,
+                const std::vector<std::pair<std::string, std::string>>& assets);
 
 } // namespace kx::test

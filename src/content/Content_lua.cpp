@@ -1,0 +1,11 @@
+#include "src/content/Content_lua.h"
+
+namespace kx {
+
+void BindContent(lua_State* L) {
+    BindOperation(L);
+    BindLoadable(L);
+    BindSkiffInfo(L);
+}
+
+} // namespace kx
