@@ -32,8 +32,8 @@ struct Queue {
     const char* processName;
     std::mutex lock;
     std::map<std::string, std::vector<Pair>, std::less<>> events;
-    std::list<EventObj> fired;
-    std::list<EventObj> doing;
+    std::list<EventObj> firedEvents;
+    std::list<EventObj> doingEvents;
     uint64_t nextSerial = 0;
 
     bool Register(const std::string& name, EventReceiver* obj, const std::string& funcname) {
@@ -74,8 +74,8 @@ struct Queue {
         std::lock_guard guard(lock);
         DeregisterLocked(obj);
         auto isObj = [&](const EventObj& event) { return event.info.obj == obj; };
-        fired.remove_if(isObj);
-        doing.remove_if(isObj);
+        firedEvents.remove_if(isObj);
+        doingEvents.remove_if(isObj);
     }
 
     bool HasRegister(const std::string& name) {
@@ -89,20 +89,20 @@ struct Queue {
         if (found == events.end()) return;
         auto shared = std::make_shared<const EventArgList>(std::move(args));
         for (const Pair& pair : found->second)
-            fired.push_back(EventObj{pair, shared, nextSerial++});
+            firedEvents.push_back(EventObj{pair, shared, nextSerial++});
     }
 
     void Process(const std::atomic<bool>* paused) {
         {
             std::lock_guard guard(lock);
-            doing.splice(doing.end(), fired);
+            doingEvents.splice(doingEvents.end(), firedEvents);
         }
         while (!paused || !*paused) {
             EventObj event;
             {
                 std::lock_guard guard(lock);
-                if (doing.empty()) break;
-                event = doing.front();
+                if (doingEvents.empty()) break;
+                event = doingEvents.front();
             }
             try {
                 (*event.info.method)(*event.info.obj, *event.args);
@@ -112,14 +112,14 @@ struct Queue {
                 engine::Debug::LogError(std::string(processName) + event.info.funcname + "\nunknown error");
             }
             std::lock_guard guard(lock);
-            doing.remove_if([&](const EventObj& e) { return e.serial == event.serial; });
+            doingEvents.remove_if([&](const EventObj& e) { return e.serial == event.serial; });
         }
     }
 
     void ClearFired() {
         std::lock_guard guard(lock);
-        fired.clear();
-        doing.clear();
+        firedEvents.clear();
+        doingEvents.clear();
     }
 
     void Clear() {

@@ -3,6 +3,7 @@
 #include <any>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -38,9 +39,10 @@ public:
         auto byType = byId->second.find(std::type_index(typeid(T)));
         if (byType == byId->second.end()) return;
         auto& list = std::any_cast<std::vector<Listener<T>>&>(byType->second);
-        for (auto it = list.begin(); it != list.end(); ++it) {
+        // Like removing from a combined delegate: the last occurrence goes.
+        for (auto it = list.rbegin(); it != list.rend(); ++it) {
             if (*it == listener) {
-                list.erase(it);
+                list.erase(std::next(it).base());
                 break;
             }
         }

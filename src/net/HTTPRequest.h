@@ -39,6 +39,8 @@ public:
     // Steps of the exchange; the timers and the dispatcher call these on the main thread.
     void OnWriteTimeOut();
     void OnDownloadEvent();
+    // Ends the current attempt with "error: " + message.
+    void OnWebException(const std::string& message);
     void OnDoneEvent(const HTTPResponse& response);
 
     RequestStatus status() const;
@@ -46,7 +48,6 @@ public:
 
 private:
     void OnTransferDone(const std::shared_ptr<HttpTransfer>& transfer);
-    void OnWebException(const std::string& message);
     void OnParseResult(const std::string& error, const std::string& received);
     void CancelTimers();
     std::shared_ptr<HttpTransfer> CurrentTransfer() const;

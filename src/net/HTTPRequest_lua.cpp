@@ -61,6 +61,7 @@ void RegisterHttp(lua_State* L) {
         .Property("isZip", &HTTPRequest::isZip)
         .Method("OnWriteTimeOut", &HTTPRequest::OnWriteTimeOut)
         .Method("OnDownloadEvent", &HTTPRequest::OnDownloadEvent)
+        .Method("OnWebException", &HTTPRequest::OnWebException)
         .Method("OnDoneEvent", &HTTPRequest::OnDoneEvent);
 }
 

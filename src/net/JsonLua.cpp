@@ -90,8 +90,9 @@ rapidjson::Value Read(lua_State* L, int idx, int depth, Allocator& allocator) {
         return rapidjson::Value(lua_toboolean(L, idx) != 0);
     case LUA_TNUMBER: {
         double number = lua_tonumber(L, idx);
-        if (number == static_cast<double>(static_cast<int64_t>(number)) && number >= -9.2e18 &&
-            number <= 9.2e18) {
+        // Range first: converting a value outside it (or NaN) to an integer is undefined.
+        if (number >= -9.2e18 && number <= 9.2e18 &&
+            number == static_cast<double>(static_cast<int64_t>(number))) {
             return rapidjson::Value(static_cast<int64_t>(number));
         }
         return rapidjson::Value(number);

@@ -14,12 +14,12 @@
 namespace kx {
 
 struct ZiviClient::Connection {
-    explicit Connection(asio::io_context& io) : socket(io), readBuffer(MAX_READ) {}
+    explicit Connection(asio::io_context& io) : socket(io), byteBuffer(MAX_READ) {}
 
     asio::ip::tcp::socket socket;
     std::vector<asio::ip::tcp::endpoint> endpoints; // tried in order until one connects
     size_t endpointIndex = 0;
-    std::vector<char> readBuffer;
+    std::vector<char> byteBuffer;
     std::deque<std::string> writeQueue; // the packet being written first, then those waiting
     size_t writeOffset = 0;
     bool connected = false;
@@ -144,7 +144,7 @@ void ZiviClient::ConnectServer(const std::string& host, int port) {
         std::error_code resolveError;
         auto endpoints = resolver.resolve(host, std::to_string(port), resolveError);
         if (resolveError || endpoints.empty()) {
-            engine::Debug::LogError("===------ConnectServer Host invalid " + host);
+            engine::Debug::LogError("===------ConnectServer Host invalid ");
             return;
         }
         auto connection = std::make_shared<Connection>(m_io);
@@ -195,15 +195,20 @@ void ZiviClient::OnConnect(const std::shared_ptr<Connection>& connection, const 
             return;
         }
         engine::Debug::Log("====----- ZiviClient: OnConnect  ");
+        // A refused or abandoned attempt is merely not connected; only a failure after connecting is
+        // logged.
         if (!error && current) {
             engine::Debug::Log("====----- ZiviClient: OnConnect client.Connected ");
-            connection->connected = true;
-            m_bConnecting = true;
-            StartRead(connection);
-            connected = true;
+            try {
+                StartRead(connection);
+                connection->connected = true;
+                m_bConnecting = true;
+                connected = true;
+            } catch (const std::exception& failure) {
+                engine::Debug::Log(std::string("OnConnect 连接服务器失败! err: ") + failure.what());
+            }
         }
     }
-    if (error) engine::Debug::Log("OnConnect 连接服务器失败! err: " + error.message());
     OnConnectStatus(connected);
 }
 
@@ -214,7 +219,7 @@ void ZiviClient::OnConnectStatus(bool status) {
 }
 
 void ZiviClient::StartRead(const std::shared_ptr<Connection>& connection) {
-    connection->socket.async_read_some(asio::buffer(connection->readBuffer),
+    connection->socket.async_read_some(asio::buffer(connection->byteBuffer),
                                        [this, connection](const std::error_code& error, size_t bytesRead) {
                                            OnRead(connection, error, bytesRead);
                                        });
@@ -237,7 +242,7 @@ void ZiviClient::OnRead(const std::shared_ptr<Connection>& connection, const std
         return;
     }
     try {
-        OnReceive(connection->readBuffer.data(), bytesRead);
+        OnReceive(connection->byteBuffer.data(), bytesRead);
     } catch (const PacketTooLarge& tooLarge) {
         engine::Debug::Log("====----ZiviClient: 包尺寸有问题,断线处理");
         OnDisconnected(tooLarge.what());
@@ -250,7 +255,7 @@ void ZiviClient::OnRead(const std::shared_ptr<Connection>& connection, const std
         return;
     }
     if (client != connection) return; // closed while delivering
-    std::memset(connection->readBuffer.data(), 0, bytesRead);
+    std::memset(connection->byteBuffer.data(), 0, bytesRead);
     StartRead(connection);
 }
 

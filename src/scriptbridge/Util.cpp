@@ -227,6 +227,7 @@ std::string Util::LuaValueText(const LuaValue& value) {
 
 std::string Util::JsonNodeText(const rapidjson::Value& node) {
     if (node.IsString()) return {node.GetString(), node.GetStringLength()};
+    if (node.IsBool()) return text::FormatBool(node.GetBool());
     if (node.IsInt64()) return std::to_string(node.GetInt64());
     if (node.IsUint64()) return std::to_string(node.GetUint64());
     if (node.IsNumber()) return text::FormatDouble(node.GetDouble());

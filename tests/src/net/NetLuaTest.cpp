@@ -181,5 +181,45 @@ TEST_F(NetLuaTest, UrlManagerThroughScripts) {
     EXPECT_EQ(Text("result"), "u|true|47_312_5_6|true|false|");
 }
 
+// Every member the scripts may use, read through the object the scripts hold.
+TEST_F(NetLuaTest, ScriptsSeeEveryMemberTheyUse) {
+    auto* url = engine::GameObject::Create("Url")->AddComponent<UrlManager>();
+    lua::Push(lua.Raw(), engine::Ref<engine::Component>(url));
+    lua_setglobal(lua.Raw(), "url");
+    engine::GameObject::Create("Network")->AddComponent<clientZiviApp>();
+    Run(R"(
+        local function missing(object, names)
+            local absent = {}
+            for name in names:gmatch("%S+") do
+                local ok, value = pcall(function() return object[name] end)
+                if not ok or value == nil then absent[#absent + 1] = name end
+            end
+            return table.concat(absent, " ")
+        end
+        local data = HttpData.New("http://h/")
+        data.method = "GET"
+        local request = HTTPRequest.New(data, nil)
+        result = table.concat({
+            missing(ZiviClient.New(), "ConnectServer SendClientCall SaveRequestToCache SendRequestToCache " ..
+                "ClearRequestCache Close reset destroy IsConnecting OnEnterGameStatus OnDisconnected " ..
+                "OnRegister OnRemove initZiviClient installEvents"),
+            missing(ZiviClient, "app netDatas AnalyzeTableToJson CreateHTTPRequest"),
+            missing(clientZiviApp.Instance, "SetNetPacketCall RemoveNetPacketCall SetConnectStateCall " ..
+                "RemoveConnectStateCall SetWindEventCall RemoveWindEventCall onResourceInitFinish " ..
+                "onConnectStatus onEventBackFromServer fireServerEvent onWindEventToLua initZiviClient Update"),
+            missing(data, "method IsPost timeout contentType AddPostData AddGetData AddCandidateUrl body " ..
+                "GetSB GetCurUrl CheckRetryUrl"),
+            missing(request, "SetDownloadEvent Start Retry Clear isZip OnWriteTimeOut OnDownloadEvent " ..
+                "OnWebException OnDoneEvent"),
+            missing(HTTPResponse.New(), "GetResponseText Response Error Url"),
+            missing(url, "OnInitUrl ParseServerJson GetServerData GetServerDataValue GetGameUrl " ..
+                "GetAccountUrl GetGameKey GetSource IsOutPackage GetUpdateUrl GetForceUpdateUrl " ..
+                "GetLangUpdateUrl isReview GetIsShowUpdateView"),
+        }, "|")
+        data.retryCount = 0
+    )");
+    EXPECT_EQ(Text("result"), "||||||");
+}
+
 } // namespace
 } // namespace kx

@@ -65,7 +65,8 @@ TEST_F(ZiviClientTest, NumbersCallsAcrossReconnectionsAndOmitsEmptyParameters) {
 
     // Requests sent back to back leave whole and in order.
     const RequestArgs large = {std::string("blob"), std::string(100000, 'x')};
-    for (int i = 0; i < 50; ++i) client->SendClientCall(8, i % 10 == 0 ? large : RequestArgs{});
+    for (int i = 0; i < 50; ++i)
+        client->SendClientCall(8, i % 10 == 0 ? large : RequestArgs{});
     for (int i = 0; i < 50; ++i) {
         std::string body = peer.ReadBody();
         EXPECT_TRUE(body.starts_with(R"({"e":8,"c":)" + std::to_string(4 + i))) << i;
@@ -212,8 +213,7 @@ TEST_F(ZiviClientTest, UndecodableOrOversizedBodiesDropTheConnection) {
 TEST_F(ZiviClientTest, UnresolvableHostLogsWithoutAStatus) {
     engine::LogCapture log;
     client->ConnectServer("no-such-host.invalid", 1);
-    EXPECT_TRUE(
-        log.Contains("===------ConnectServer Host invalid no-such-host.invalid", engine::LogType::Error));
+    EXPECT_TRUE(log.Contains("===------ConnectServer Host invalid ", engine::LogType::Error));
     EXPECT_FALSE(client->IsPrepareConnect());
     Event::processOutEvents();
     EXPECT_TRUE(recorder.statuses.empty());
@@ -229,7 +229,9 @@ TEST_F(ZiviClientTest, RefusedPortReportsFalse) {
     client->ConnectServer("127.0.0.1", closedPort);
     ASSERT_TRUE(PumpUntil([&] { return !recorder.statuses.empty(); }));
     EXPECT_FALSE(recorder.statuses[0]);
-    EXPECT_TRUE(log.Contains("OnConnect 连接服务器失败! err: "));
+    EXPECT_TRUE(log.Contains("====----- ZiviClient: OnConnect  "));
+    EXPECT_TRUE(log.Contains("===------ ZiviClient: OnConnectStatus bStatus False"));
+    EXPECT_FALSE(log.Contains("OnConnect 连接服务器失败! err: "));
     EXPECT_FALSE(client->IsPrepareConnect());
 }
 
@@ -319,7 +321,8 @@ TEST_F(ZiviClientTest, ThousandConnectCloseCyclesLeaveNoDescriptorBehind) {
     wake.connect(acceptor.local_endpoint());
     wake.close();
     server.join();
-    EXPECT_EQ(OpenDescriptors(), before);
+    // The peer may still have held the first cycle's socket when the count was taken.
+    EXPECT_LE(OpenDescriptors(), before);
 }
 
 } // namespace

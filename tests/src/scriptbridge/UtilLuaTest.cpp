@@ -76,6 +76,16 @@ TEST_F(UtilLuaTest, LuaTableValuesParseTheValueText) {
 }
 
 TEST_F(UtilLuaTest, ScriptsSeeTheUtilMembers) {
+    host->DoString(
+        "kxMissing = {}\n"
+        "for name in ('Int Float Long Random Uid GetTime Child Peer md5 md5file ClearChild '\n"
+        "  .. 'ClearMemory DataPath GetRelativePath GetFileText NetAvailable IsWifi AppContentPath '\n"
+        "  .. 'Log LogWarning LogError CheckRuntimeFile CallMethod GetLuaMethod CheckEnvironment '\n"
+        "  .. 'DateDiff'):gmatch('%S+') do\n"
+        "  if type(Util[name]) ~= 'function' then kxMissing[#kxMissing + 1] = name end\n"
+        "end\n"
+        "kxMissing = table.concat(kxMissing, ' ')");
+    EXPECT_EQ(EvalAs<std::string>("kxMissing"), "");
     EXPECT_EQ(EvalAs<std::string>("Util.Uid('a_b_c')"), "c");
     EXPECT_EQ(EvalAs<double>("Util.Int('12') + Util.Int(2.5) + Util.Int(true) + Util.Int(nil)"), 15.0);
     EXPECT_EQ(EvalAs<double>("Util.Long(3.5)"), 4.0);

@@ -126,6 +126,7 @@ TEST(UtilTest, JsonValuesParseTheNodeText) {
     EXPECT_EQ(Util::GetJsonValue<int32_t>(doc, "missing"), 0);
     EXPECT_EQ(Util::GetJsonValue<std::string>(doc, "n"), "");
     EXPECT_EQ(Util::GetJsonValue<std::string>(doc, "f"), "2.5");
+    EXPECT_EQ(Util::GetJsonValue<std::string>(doc, "b"), "True");
     EXPECT_EQ(Util::GetJsonValue<std::string>(doc, "o"), R"({"x":1})");
     EXPECT_EQ(Util::GetJsonValue<const rapidjson::Value*>(doc, "o"), &doc["o"]);
     EXPECT_EQ(Util::GetJsonValue<const rapidjson::Value*>(doc, "n"), nullptr);

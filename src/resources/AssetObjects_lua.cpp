@@ -1,0 +1,100 @@
+#include "src/resources/AssetObjects_lua.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/content/AudioClip.h"
+#include "platform/engine/content/Material.h"
+#include "platform/engine/content/Sprite.h"
+#include "platform/engine/content/TextAsset.h"
+#include "platform/engine/content/Texture2D.h"
+#include "platform/framework/LuaEngineRefs.h"
+#include "platform/lua/ClassBuilder.h"
+#include "src/resources/AssetTypes.h"
+
+namespace kx {
+
+namespace {
+
+using engine::Ref;
+
+template <class T> bool PushAs(lua_State* L, engine::Object* object) {
+    auto* typed = dynamic_cast<T*>(object);
+    if (typed) lua::PushWeak(L, Ref<T>(typed));
+    return typed != nullptr;
+}
+
+constexpr engine::AssetType kScriptTypes[] = {
+    engine::AssetType::Object,     engine::AssetType::TextAsset, engine::AssetType::Texture2D,
+    engine::AssetType::Sprite,     engine::AssetType::AudioClip, engine::AssetType::Material,
+    engine::AssetType::GameObject,
+};
+
+// The type whose class table (a global of the same name) or name is at idx.
+std::optional<engine::AssetType> ScriptTypeAt(lua_State* L, int idx) {
+    if (lua_type(L, idx) == LUA_TSTRING) return engine::ParseAssetType(lua_tostring(L, idx));
+    if (lua_type(L, idx) != LUA_TTABLE) return std::nullopt;
+    for (engine::AssetType type : kScriptTypes) {
+        lua_getglobal(L, engine::ToString(type));
+        const bool same = lua_rawequal(L, idx, -1) != 0;
+        lua_pop(L, 1);
+        if (same) return type;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void BindAssetObjects(lua_State* L) {
+    using namespace engine;
+    lua::ClassBuilder<TextAsset>(L, "TextAsset")
+        .ReadOnly("name", [](const TextAsset& t) { return t.name(); })
+        .ReadOnly("text", [](const TextAsset& t) { return std::string(t.text()); })
+        .ReadOnly("bytes", [](const TextAsset& t) { return t.bytes(); });
+    lua::ClassBuilder<Texture2D>(L, "Texture2D")
+        .ReadOnly("name", [](const Texture2D& t) { return t.name(); })
+        .ReadOnly("width", &Texture2D::width)
+        .ReadOnly("height", &Texture2D::height);
+    lua::ClassBuilder<Sprite>(L, "Sprite")
+        .ReadOnly("name", [](const Sprite& s) { return s.name(); })
+        .ReadOnly("texture", [](const Sprite& s) { return Ref<Texture2D>(s.texture()); });
+    lua::ClassBuilder<AudioClip>(L, "AudioClip")
+        .ReadOnly("name", [](const AudioClip& a) { return a.name(); })
+        .ReadOnly("length", &AudioClip::length);
+    lua::ClassBuilder<Material>(L, "Material")
+        .ReadOnly("name", [](const Material& m) { return m.name(); })
+        .ReadOnly("shaderName", [](const Material& m) { return m.shaderName(); });
+}
+
+} // namespace kx
+
+namespace kx::lua {
+
+void Converter<ScriptObject>::Push(lua_State* L, const ScriptObject& value) {
+    using namespace engine;
+    auto* object = value.object;
+    if (object &&
+        (PushAs<GameObject>(L, object) || PushAs<TextAsset>(L, object) || PushAs<Texture2D>(L, object) ||
+         PushAs<Sprite>(L, object) || PushAs<AudioClip>(L, object) || PushAs<Material>(L, object)))
+        return;
+    lua_pushnil(L);
+}
+
+void Converter<ScriptAssetType>::Push(lua_State* L, const ScriptAssetType& value) {
+    auto type = EngineAssetTypeOf(value.type);
+    if (type)
+        lua_pushstring(L, engine::ToString(*type));
+    else
+        lua_pushnil(L);
+}
+
+ScriptAssetType Converter<ScriptAssetType>::Get(lua_State* L, int idx) {
+    auto engineType = ScriptTypeAt(L, idx);
+    auto type = engineType ? AssetTypeOf(*engineType) : std::nullopt;
+    if (!type) throw Expected("asset type", L, idx);
+    return {*type};
+}
+
+Match Converter<ScriptAssetType>::Check(lua_State* L, int idx) {
+    return ScriptTypeAt(L, idx) ? Match::Exact : Match::No;
+}
+
+} // namespace kx::lua
