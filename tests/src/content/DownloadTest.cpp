@@ -206,6 +206,8 @@ TEST_P(DownloadFailureTest, EndsFailedAndIsAskedForAgain) {
     const auto& transfer = download->downloads[0];
     EXPECT_EQ(transfer->status, DownloadStatus::Failed);
     EXPECT_NE(transfer->error().find(c.errorPart), std::string::npos) << transfer->error();
+    // The operation may see the worker's verdict before the download pass of the next frame reports it.
+    env.Tick();
     EXPECT_TRUE(
         log.Contains("Unable to download " + transfer->info.url + " with error", engine::LogType::Error));
     EXPECT_FLOAT_EQ(download->progress,
