@@ -1,10 +1,10 @@
 #include "platform/engine/Application.h"
 
+#include "platform/engine/Ascii.h"
 #include "platform/engine/NetworkInterfaces.h"
 #include "platform/engine/detail/Resets.h"
 
 #include <atomic>
-#include <cctype>
 #include <cstdlib>
 #include <string>
 
@@ -40,14 +40,6 @@ constexpr std::pair<RuntimePlatform, const char*> kPlatformNames[] = {
     {RuntimePlatform::LinuxPlayer, "LinuxPlayer"},
     {RuntimePlatform::Other, "Other"},
 };
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 } // namespace
 

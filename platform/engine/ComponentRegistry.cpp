@@ -2,9 +2,8 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/detail/Demangle.h"
 
-#include <cstdlib>
-#include <cxxabi.h>
 #include <map>
 #include <mutex>
 #include <typeindex>
@@ -23,14 +22,6 @@ struct Registry {
 Registry& TheRegistry() {
     static Registry* registry = new Registry();
     return *registry;
-}
-
-std::string CxxName(const std::type_info& type) {
-    int status = 0;
-    char* out = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && out ? out : type.name();
-    std::free(out);
-    return name;
 }
 
 } // namespace
@@ -56,7 +47,7 @@ void ComponentRegistry::EnsureType(const std::type_info& type, Factory factory) 
         std::lock_guard lock(r.mutex);
         if (r.names.count(std::type_index(type))) return;
     }
-    Add(CxxName(type), type, factory);
+    Add(detail::Demangle(type.name()), type, factory);
 }
 
 std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) {

@@ -1,11 +1,11 @@
 #include "platform/engine/Debug.h"
 
 #include "platform/engine/MainThread.h"
+#include "platform/engine/detail/Demangle.h"
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <cxxabi.h>
 #include <execinfo.h>
 #include <memory>
 #include <mutex>
@@ -41,13 +41,6 @@ LogState& State() {
 }
 
 thread_local int t_dispatchDepth = 0;
-
-std::string Demangle(const char* name) {
-    int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> out(abi::__cxa_demangle(name, nullptr, nullptr, &status),
-                                                    &std::free);
-    return status == 0 && out ? std::string(out.get()) : std::string(name);
-}
 
 void Echo(LogType type, std::string_view message) {
     std::string line;
@@ -105,7 +98,7 @@ int AddListener(LogCallback callback, bool threaded) {
 // "Type: message" with the type's own name, without its namespaces ("LuaException: ..."), as the
 // crash reports expect.
 std::string TypeAndWhat(const std::exception& e) {
-    std::string type = Demangle(typeid(e).name());
+    std::string type = detail::Demangle(typeid(e).name());
     if (type.find('<') == std::string::npos)
         if (std::size_t colons = type.rfind("::"); colons != std::string::npos) type.erase(0, colons + 2);
     return type + ": " + e.what();
@@ -174,7 +167,7 @@ std::string Debug::CurrentStackTrace(int skipFrames) {
         auto open = line.find('('), plus = line.find('+', open);
         if (open != std::string::npos && plus != std::string::npos && plus > open + 1) {
             std::string mangled = line.substr(open + 1, plus - open - 1);
-            line = Demangle(mangled.c_str()) + " (" + line.substr(0, open) + ")";
+            line = detail::Demangle(mangled.c_str()) + " (" + line.substr(0, open) + ")";
         }
         trace += line;
         trace += '\n';

@@ -1,6 +1,7 @@
 #include "platform/engine/SystemInfo.h"
 
 #include "platform/engine/Application.h"
+#include "platform/engine/Ascii.h"
 #include "platform/engine/AtomicFile.h"
 #include "platform/engine/Debug.h"
 
@@ -25,13 +26,6 @@ DeviceState& Device() {
     return state;
 }
 
-std::string Trim(std::string s) {
-    auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-    s.erase(s.begin(), std::find_if_not(s.begin(), s.end(), blank));
-    s.erase(std::find_if_not(s.rbegin(), s.rend(), blank).base(), s.end());
-    return s;
-}
-
 bool IsDeviceId(const std::string& s) {
     return s.size() == 32 && std::all_of(s.begin(), s.end(), [](char c) {
                return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f');
@@ -52,7 +46,7 @@ std::string NewDeviceId() {
 std::string SystemInfo::deviceModel() {
     if (Device().model) return *Device().model;
     if (auto name = ReadWholeFile("/sys/devices/virtual/dmi/id/product_name")) {
-        std::string trimmed = Trim(*name);
+        std::string trimmed(TrimAscii(*name));
         if (!trimmed.empty()) return trimmed;
     }
     return "Generic Linux Device";
@@ -73,7 +67,7 @@ std::string SystemInfo::deviceUniqueIdentifier() {
     }
     const std::filesystem::path file = std::filesystem::path(dir) / "device-id";
     if (auto stored = ReadWholeFile(file)) {
-        std::string id = Trim(*stored);
+        std::string id(TrimAscii(*stored));
         if (IsDeviceId(id)) return d.id = id;
     }
     d.id = NewDeviceId();

@@ -1,6 +1,6 @@
 #include "platform/engine/Application.h"
+#include "platform/engine/Ascii.h"
 
-#include <cctype>
 #include <string>
 
 namespace kx::engine {
@@ -60,13 +60,6 @@ constexpr LanguageInfo kLanguages[] = {
     {SystemLanguage::Unknown, "Unknown", nullptr},
 };
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 } // namespace
 
 const char* ToString(SystemLanguage language) {
@@ -77,7 +70,7 @@ const char* ToString(SystemLanguage language) {
 
 SystemLanguage LanguageFromLocale(std::string_view locale) {
     // "zh_CN.UTF-8@euro" -> language "zh", region "cn"
-    std::string text = Lower(locale.substr(0, locale.find_first_of(".@")));
+    std::string text = ToLowerAscii(locale.substr(0, locale.find_first_of(".@")));
     std::string language = text.substr(0, text.find_first_of("_-"));
     std::string region = language.size() < text.size() ? text.substr(language.size() + 1) : std::string();
     if (language == "zh") {

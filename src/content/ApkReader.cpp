@@ -1,6 +1,6 @@
 #include "src/content/ApkReader.h"
 
-#include "src/content/Text.h"
+#include "src/util/text/Text.h"
 
 #include "platform/engine/Application.h"
 

@@ -1,9 +1,9 @@
 #include "src/content/Bundle.h"
 
 #include "platform/engine/Application.h"
-#include "src/content/ContentErrors.h"
 #include "src/content/SafeName.h"
 #include "src/content/Versions.h"
+#include "src/util/text/Errors.h"
 
 #include <filesystem>
 

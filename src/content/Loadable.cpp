@@ -83,16 +83,29 @@ void Loadable::SetUnusedPass(UnusedPass pass, std::function<void()> run) {
     s_unusedPasses[static_cast<size_t>(pass)] = std::move(run);
 }
 
-void Loadable::UpdateLoadables() {
-    for (size_t index = 0; index < Loading.size(); ++index) {
-        auto item = Loading[index];
-        if (Updater::busy()) return;
-        item->Update();
-        if (!item->isDone()) continue;
-        Loading.erase(Loading.begin() + static_cast<std::ptrdiff_t>(index));
+bool Loadable::StepLoading() {
+    CompactingWalk walk(Loading);
+    while (walk.Current()) {
+        if (Updater::busy()) return false;
+        // Held outside the list while it steps, so no pass started from inside Update steps it too.
+        Ptr item = walk.Take();
+        try {
+            item->Update();
+        } catch (...) {
+            walk.Restore(std::move(item));
+            throw;
+        }
+        if (!item->isDone()) {
+            walk.Restore(std::move(item));
+            continue;
+        }
         item->Complete();
-        --index;
     }
+    return true;
+}
+
+void Loadable::UpdateLoadables() {
+    if (!StepLoading()) return;
     for (auto& pass : s_unusedPasses)
         if (pass) pass();
     Bundle::UpdateUnused();

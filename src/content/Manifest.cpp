@@ -1,10 +1,10 @@
 #include "src/content/Manifest.h"
 
-#include "src/content/ContentErrors.h"
 #include "src/content/Crc32.h"
 #include "src/content/Logger.h"
-#include "src/content/Text.h"
 #include "src/content/VersionFile.h"
+#include "src/util/text/Errors.h"
+#include "src/util/text/Text.h"
 
 #include <fmt/format.h>
 

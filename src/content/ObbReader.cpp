@@ -1,6 +1,6 @@
 #include "src/content/ObbReader.h"
 
-#include "src/content/Text.h"
+#include "src/util/text/Text.h"
 
 namespace kx {
 

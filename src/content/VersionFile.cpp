@@ -1,7 +1,7 @@
 #include "src/content/VersionFile.h"
 
-#include "src/content/ContentErrors.h"
-#include "src/content/Text.h"
+#include "src/util/text/Errors.h"
+#include "src/util/text/Text.h"
 
 #include <fmt/format.h>
 

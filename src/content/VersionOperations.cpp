@@ -2,9 +2,9 @@
 
 #include "src/content/Logger.h"
 #include "src/content/SafeName.h"
-#include "src/content/Text.h"
 #include "src/content/Updater.h"
 #include "src/content/Versions.h"
+#include "src/util/text/Text.h"
 
 #include <filesystem>
 

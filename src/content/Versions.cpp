@@ -1,12 +1,12 @@
 #include "src/content/Versions.h"
 
 #include "platform/engine/Application.h"
-#include "src/content/ContentErrors.h"
 #include "src/content/Download.h"
 #include "src/content/Loadable.h"
 #include "src/content/Logger.h"
 #include "src/content/ManifestFile.h"
-#include "src/content/Text.h"
+#include "src/util/text/Errors.h"
+#include "src/util/text/Text.h"
 
 #include <filesystem>
 #include <unordered_set>

@@ -1,5 +1,7 @@
 #include "src/net/PacketCodec.h"
 
+#include "src/util/text/Text.h"
+
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 #include <zlib.h>
@@ -25,7 +27,7 @@ bool IsWritable(const RequestValue& value) {
 
 void WriteNested(JsonWriter& writer, const RequestValue& value) {
     if (auto* number = std::get_if<double>(&value))
-        writer.Int(ScriptNumberToInt32(*number));
+        writer.Int(text::ToInt32(*number));
     else if (auto* integer = std::get_if<int32_t>(&value))
         writer.Int(*integer);
     else if (auto* text = std::get_if<std::string>(&value))
@@ -175,14 +177,6 @@ Reply DecodeReply(std::string_view body, bool gzip, const PacketLimits& limits) 
     auto payload = root->FindMember("p");
     if (payload != root->MemberEnd()) reply.payload = JsonMember(root, payload->value);
     return reply;
-}
-
-int32_t ScriptNumberToInt32(double value) {
-    double rounded = std::nearbyint(value); // the default rounding mode rounds halves to even
-    if (!(rounded >= std::numeric_limits<int32_t>::min() && rounded <= std::numeric_limits<int32_t>::max())) {
-        throw std::overflow_error("Value was either too large or too small for an Int32.");
-    }
-    return static_cast<int32_t>(rounded);
 }
 
 std::string EncodeRequestBody(int32_t event, int32_t callID, const RequestArgs& args) {

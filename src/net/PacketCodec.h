@@ -89,14 +89,11 @@ struct Reply {
 Reply DecodeReply(std::string_view body, bool gzip, const PacketLimits& limits);
 
 // The JSON object {"e","c"[,"p"]} of a request. Throws RequestArgsError with the text to log for a
-// nil or unsupported value; std::overflow_error for a number outside the 32-bit range.
+// nil or unsupported value; OverflowException for a number outside the 32-bit range (halves round to even).
 std::string EncodeRequestBody(int32_t event, int32_t callID, const RequestArgs& args);
 
 // A script table as a JSON object: keys in text form, values converted like request values.
 std::string AnalyzeTableToJson(const RequestTable& table);
-
-// A script number as a 32-bit integer, nearest with halves to even.
-int32_t ScriptNumberToInt32(double value);
 
 template <typename OnPacket>
 void PacketReassembler::Append(const void* data, size_t size, OnPacket&& onPacket) {

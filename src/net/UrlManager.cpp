@@ -1,7 +1,7 @@
 #include "src/net/UrlManager.h"
 
-#include "src/content/Text.h"
 #include "src/net/JsonValue.h"
+#include "src/util/text/Text.h"
 
 #include "platform/engine/Application.h"
 #include "platform/engine/AtomicFile.h"

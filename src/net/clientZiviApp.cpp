@@ -1,9 +1,9 @@
 #include "src/net/clientZiviApp.h"
 
-#include "src/content/Text.h"
 #include "src/net/EventManager.h"
 #include "src/net/NetEventID.h"
 #include "src/net/NetMessageEvent.h"
+#include "src/util/text/Text.h"
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Debug.h"

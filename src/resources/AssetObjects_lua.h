@@ -7,7 +7,8 @@
 namespace kx {
 
 // The engine's asset classes as the scripts see them (`TextAsset` text and bytes, `Texture2D`,
-// `Sprite`, `AudioClip`, `Material`), held weakly: an unloaded asset reads as nil.
+// `Sprite`, `AudioClip`, `Material`), held weakly: an unloaded asset reads as nil. The
+// bindings are the engine's (engine::RegisterContentLua).
 void BindAssetObjects(lua_State* L);
 
 // A loaded engine object, pushed to Lua as its own class (`GameObject`, `TextAsset`, ...).

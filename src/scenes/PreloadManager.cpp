@@ -4,8 +4,8 @@
 #include "platform/engine/FieldVisitor.h"
 #include "src/content/Download.h"
 #include "src/scenes/Scene.h"
-#include "src/scriptbridge/Text.h"
 #include "src/ui/startup/Utility.h"
+#include "src/util/text/Text.h"
 
 namespace kx {
 

@@ -2,10 +2,10 @@
 
 #include "platform/engine/RunAtLoad.h"
 #include "platform/framework/LuaManager.h"
-#include "src/content/ContentErrors.h"
 #include "src/content/Versions.h"
 #include "src/scenes/SceneHooks.h"
-#include "src/scriptbridge/Text.h"
+#include "src/util/text/Errors.h"
+#include "src/util/text/Text.h"
 
 #include <algorithm>
 

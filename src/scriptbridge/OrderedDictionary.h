@@ -1,6 +1,6 @@
 #pragma once
 
-#include "src/content/ContentErrors.h"
+#include "src/util/text/Errors.h"
 
 #include <cstddef>
 #include <map>

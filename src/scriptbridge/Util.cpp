@@ -6,6 +6,7 @@
 #include "platform/engine/AtomicFile.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/content/Resources.h"
 #include "platform/framework/AppFacade.h"
 
 #include <openssl/evp.h>
@@ -167,8 +168,8 @@ std::string Util::GetFileText(const std::string& path) {
 }
 
 void Util::ClearMemory() {
-    // There is no managed collector to run first. The engine's unload of unreferenced assets
-    // belongs here once the engine offers one.
+    // There is no managed collector to run first.
+    engine::Resources::UnloadUnusedAssets();
     if (framework::LuaManager* host = LuaHost()) host->LuaGC();
 }
 

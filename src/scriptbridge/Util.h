@@ -5,8 +5,8 @@
 #include "platform/framework/LuaManager.h"
 #include "platform/framework/LuaValue.h"
 #include "src/scriptbridge/ScriptEntries.h"
-#include "src/scriptbridge/ScriptErrors.h"
-#include "src/scriptbridge/Text.h"
+#include "src/util/text/Errors.h"
+#include "src/util/text/Text.h"
 
 #include <rapidjson/document.h>
 
@@ -135,7 +135,22 @@ public:
     static std::string LuaValueText(const LuaValue& value);
     // The text of a JSON node: a string as is, numbers printed, objects and arrays as JSON.
     static std::string JsonNodeText(const rapidjson::Value& node);
+
+private:
+    // A value's text read as T, the way GetLuaTableValue and GetJsonValue read it.
+    template <class T> static T FromText(const std::string& valueText);
 };
+
+template <class T> T Util::FromText(const std::string& valueText) {
+    if constexpr (std::is_same_v<T, std::string>)
+        return valueText;
+    else if constexpr (std::is_same_v<T, float>)
+        return static_cast<float>(text::ParseDouble(valueText));
+    else if constexpr (std::is_same_v<T, bool>)
+        return text::ParseBool(valueText);
+    else
+        return text::ParseInt<T>(valueText);
+}
 
 template <class T> T Util::GetLuaTableValue(const lua::LuaTable& table, const std::string& key) {
     static_assert(std::is_same_v<T, int32_t> || std::is_same_v<T, int64_t> || std::is_same_v<T, float> ||
@@ -154,15 +169,7 @@ template <class T> T Util::GetLuaTableValue(const lua::LuaTable& table, const st
             items.push_back(array->Get<LuaValue>(static_cast<double>(i)));
         return items;
     } else {
-        const std::string valueText = LuaValueText(value);
-        if constexpr (std::is_same_v<T, std::string>)
-            return valueText;
-        else if constexpr (std::is_same_v<T, float>)
-            return static_cast<float>(text::ParseDouble(valueText));
-        else if constexpr (std::is_same_v<T, bool>)
-            return text::ParseBool(valueText);
-        else
-            return text::ParseInt<T>(valueText);
+        return FromText<T>(LuaValueText(value));
     }
 }
 
@@ -178,15 +185,7 @@ template <class T> T Util::GetJsonValue(const rapidjson::Value& data, std::strin
     if constexpr (std::is_same_v<T, const rapidjson::Value*>) {
         return &node;
     } else {
-        const std::string nodeText = JsonNodeText(node);
-        if constexpr (std::is_same_v<T, std::string>)
-            return nodeText;
-        else if constexpr (std::is_same_v<T, float>)
-            return static_cast<float>(text::ParseDouble(nodeText));
-        else if constexpr (std::is_same_v<T, bool>)
-            return text::ParseBool(nodeText);
-        else
-            return text::ParseInt<T>(nodeText);
+        return FromText<T>(JsonNodeText(node));
     }
 }
 

@@ -1,7 +1,7 @@
 #include "src/services/QFileLogOutput.h"
 
 #include "platform/engine/Debug.h"
-#include "src/scriptbridge/Text.h"
+#include "src/util/text/Text.h"
 
 #include <array>
 #include <cerrno>

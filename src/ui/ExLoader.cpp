@@ -10,8 +10,8 @@
 #include "platform/kelp/UIPackage.h"
 #include "src/resources/ResourceMgrEx.h"
 #include "src/ui/KelpTextureManager.h"
-#include "src/ui/TextReplace.h"
 #include "src/ui/WebImagePath.h"
+#include "src/util/text/Text.h"
 
 #include <exception>
 #include <filesystem>
@@ -62,7 +62,7 @@ void ExLoader::LoadFromPackage(const std::string& itemURL) {
     auto item = kelp::UIPackage::GetItemByURL(itemURL);
     if (item && item->name().starts_with(I18N_PREFIX)) {
         std::string localized =
-            "ui://" + item->packageName() + "/" + ReplaceAll(item->name(), I18N_PREFIX, "cha");
+            "ui://" + item->packageName() + "/" + text::ReplaceAll(item->name(), I18N_PREFIX, "cha");
         if (kelp::UIPackage::GetItemByURL(localized)) shown = localized;
     }
     GLoader::LoadFromPackage(shown);
@@ -92,7 +92,7 @@ void ExLoader::ShowOwned(engine::Texture2D* texture) {
 }
 
 void ExLoader::LoadCachedImage() {
-    std::string path = ReplaceAll(url(), URL_PREFIX, "");
+    std::string path = text::ReplaceAll(url(), URL_PREFIX, "");
     if (path.empty()) return;
     // The answer may come after the loader is gone.
     auto finish = [self = weakSelf()](const kelp::NTexturePtr& texture) {
@@ -148,7 +148,7 @@ void ExLoader::LoadWebImage() {
 }
 
 void ExLoader::LoadStreamingImage() {
-    if (Contains(url(), kLocalResPrefix)) ReplaceURL(ReplaceAll(url(), kLocalResPrefix, ""));
+    if (Contains(url(), kLocalResPrefix)) ReplaceURL(text::ReplaceAll(url(), kLocalResPrefix, ""));
     std::string error;
     auto bytes = engine::StreamingAssets::ReadAllBytes(
         engine::Application::streamingAssetsPath() + "/" + url(), &error);

@@ -1,6 +1,6 @@
 #include "src/ui/WebImagePath.h"
 
-#include "src/ui/TextReplace.h"
+#include "src/util/text/Text.h"
 
 namespace kx {
 namespace {
@@ -54,7 +54,7 @@ bool LeavesDirectory(std::string_view path) {
 } // namespace
 
 std::optional<std::string> WebImageLocalPath(std::string_view root, std::string_view url) {
-    std::string rest = ReplaceAll(ReplaceAll(url, "https://", ""), "http://", "");
+    std::string rest = text::ReplaceAll(text::ReplaceAll(url, "https://", ""), "http://", "");
     size_t slash = rest.find('/');
     if (slash == std::string::npos) return std::nullopt;
     std::string_view path = std::string_view(rest).substr(slash);

@@ -3,7 +3,7 @@
 #include "platform/engine/content/BundleWriter.h"
 #include "src/content/Manifest.h"
 #include "src/content/SafeName.h"
-#include "src/content/Text.h"
+#include "src/util/text/Text.h"
 #include "tools/kxpack/PackRules.h"
 
 #include <fmt/format.h>

@@ -1,15 +1,16 @@
 #include "tools/kxshell/AppManifest.h"
 
-#include "platform/engine/AtomicFile.h"
-
 #include <rapidjson/document.h>
+
+#include <filesystem>
 
 namespace kx::kxshell {
 
 namespace {
 
-// A relative path that stays inside its directory: no root, no "..".
-bool StaysInside(const std::filesystem::path& p) {
+// A relative path that stays inside the application: no root, no "..".
+bool StaysInside(const std::string& file) {
+    const std::filesystem::path p(file);
     if (p.empty() || p.is_absolute() || p.has_root_name()) return false;
     for (const auto& part : p)
         if (part == "..") return false;
@@ -18,31 +19,32 @@ bool StaysInside(const std::filesystem::path& p) {
 
 } // namespace
 
-std::optional<AppManifest> LoadAppManifest(const std::filesystem::path& appDir, std::string& error) {
-    const auto file = appDir / "app.json";
-    auto text = engine::ReadWholeFile(file);
+std::optional<AppManifest> LoadAppManifest(const engine::ApplicationPackage& app, std::string& error) {
+    const std::string where = app.root().string() + (app.isPackage() ? "!/app.json" : "/app.json");
+    std::string readError;
+    auto text = app.Read("app.json", &readError);
     if (!text) {
-        error = "no application at " + appDir.string() + " (cannot read " + file.string() + ")";
+        error = "no application at " + app.root().string() + " (cannot read " + where + ")";
         return std::nullopt;
     }
     rapidjson::Document doc;
     doc.Parse(text->c_str(), text->size());
     if (doc.HasParseError() || !doc.IsObject()) {
-        error = file.string() + " is not a JSON object";
+        error = where + " is not a JSON object";
         return std::nullopt;
     }
     auto format = doc.FindMember("format");
     if (format == doc.MemberEnd() || !format->value.IsString() || format->value.GetString() != kAppFormat) {
-        error = file.string() + " is not an application description (its \"format\" must be \"" +
+        error = where + " is not an application description (its \"format\" must be \"" +
                 std::string(kAppFormat) + "\")";
         return std::nullopt;
     }
-    AppManifest app;
+    AppManifest manifest;
     if (auto name = doc.FindMember("name"); name != doc.MemberEnd() && name->value.IsString())
-        app.name = name->value.GetString();
+        manifest.name = name->value.GetString();
     auto scenes = doc.FindMember("scenes");
     if (scenes == doc.MemberEnd() || !scenes->value.IsArray() || scenes->value.Empty()) {
-        error = file.string() + " lists no scenes";
+        error = where + " lists no scenes";
         return std::nullopt;
     }
     for (const auto& s : scenes->value.GetArray()) {
@@ -50,22 +52,21 @@ std::optional<AppManifest> LoadAppManifest(const std::filesystem::path& appDir, 
         auto sceneFile = s.IsObject() ? s.FindMember("file") : s.MemberEnd();
         if (!s.IsObject() || path == s.MemberEnd() || !path->value.IsString() || sceneFile == s.MemberEnd() ||
             !sceneFile->value.IsString()) {
-            error = file.string() + ": each scene needs a \"path\" and a \"file\" text";
+            error = where + ": each scene needs a \"path\" and a \"file\" text";
             return std::nullopt;
         }
-        std::filesystem::path relative(sceneFile->value.GetString());
-        if (!StaysInside(relative)) {
-            error = file.string() + ": scene file '" + relative.string() +
-                    "' is outside the application directory";
+        const std::string file = sceneFile->value.GetString();
+        if (!StaysInside(file)) {
+            error = where + ": scene file '" + file + "' is outside the application";
             return std::nullopt;
         }
-        if (!std::filesystem::is_regular_file(appDir / relative)) {
-            error = file.string() + ": scene file '" + relative.string() + "' does not exist";
+        if (!app.Has(file)) {
+            error = where + ": scene file '" + file + "' does not exist";
             return std::nullopt;
         }
-        app.scenes.push_back({path->value.GetString(), (appDir / relative).string()});
+        manifest.scenes.emplace_back(path->value.GetString(), file);
     }
-    return app;
+    return manifest;
 }
 
 } // namespace kx::kxshell

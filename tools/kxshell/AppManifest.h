@@ -1,11 +1,12 @@
 #pragma once
-// The application directory's description, app.json (see docs/formats.md).
-#include "platform/engine/SceneSource.h"
+// The application's description, app.json (see README.md), read from an application package
+// or directory.
+#include "platform/engine/content/ApplicationPackage.h"
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kx::kxshell {
@@ -14,12 +15,12 @@ constexpr std::string_view kAppFormat = "kx.app/1";
 
 struct AppManifest {
     std::string name;
-    // Built-in scenes in build order, files resolved inside the application directory; the
-    // first one is the first scene.
-    std::vector<engine::BuiltInSceneSource::Entry> scenes;
+    // Built-in scenes in build order as (scene path, file inside the application); the first one
+    // is the first scene.
+    std::vector<std::pair<std::string, std::string>> scenes;
 };
 
-// std::nullopt with the reason in `error` when the directory holds no valid application.
-std::optional<AppManifest> LoadAppManifest(const std::filesystem::path& appDir, std::string& error);
+// std::nullopt with the reason in `error` when the package holds no valid application.
+std::optional<AppManifest> LoadAppManifest(const engine::ApplicationPackage& app, std::string& error);
 
 } // namespace kx::kxshell

@@ -27,16 +27,24 @@ std::string PlatformNames() {
     return names;
 }
 
+bool TakesValue(const std::string& option) {
+    for (const char* name : {"--app", "--data", "--platform", "--seconds", "--frames", "--fps", "--setting"})
+        if (option == name) return true;
+    return false;
+}
+
 } // namespace
 
 std::string UsageText() {
-    return "usage: kxshell --app DIR --data DIR [--platform NAME] [--seconds S | --frames N] [--fps N]\n"
+    return "usage: kxshell --app PACKAGE_OR_DIR --data DIR [--platform NAME] [--seconds S | --frames N]\n"
+           "               [--fps N] [--ui-dump] [--log-console] [--setting KEY=VALUE]...\n"
            "\n"
-           "Runs an application headless: loads its first built-in scene and runs frames until the\n"
-           "application quits or a limit passes.\n"
+           "Boots an application headless from its first built-in scene and runs its frames until it\n"
+           "quits, a limit passes or a quit signal arrives. On a terminal the screen shows what a player\n"
+           "would see (windows, texts, buttons, progress, downloads); otherwise it prints plain lines.\n"
            "\n"
-           "  --app DIR        the application directory (holds app.json, see docs/formats.md); it is\n"
-           "                   the data path, and DIR/assets the streaming assets path\n"
+           "  --app PATH       the application package (a zip) or directory, holding app.json and\n"
+           "                   optionally settings.json (see tools/kxshell/README.md)\n"
            "  --data DIR       the persistent data directory (created when missing); the temporary\n"
            "                   cache is DIR/cache\n"
            "  --platform NAME  the emulated platform (default Android): " +
@@ -46,10 +54,17 @@ std::string UsageText() {
            "  --frames N       stop after N frames (N > 0)\n"
            "  --fps N          run N frames per second whatever the application asks; 0 runs frames\n"
            "                   back to back (default: the application's target frame rate, 30 when unset)\n"
+           "  --ui-dump        show the UI toolkit's whole dump instead of the player's view\n"
+           "  --log-console    echo the engine log to stderr (the boot otherwise switches it off)\n"
+           "  --setting K=V    a deployment setting, over the application's settings.json (e.g.\n"
+           "                   crashreport.appid=..., config.host=http://127.0.0.1:8600/)\n"
            "  --help           show this text\n"
            "\n"
-           "exit status: the application's quit code (0 for a normal quit or a limit reached),\n"
-           "2 for bad arguments, 3 when the application cannot be started.\n";
+           "signals: SIGUSR1 sends the low-memory notice, SIGUSR2 pauses or resumes the application,\n"
+           "SIGINT and SIGTERM quit through the quit notice.\n"
+           "\n"
+           "exit status: the application's quit code (0 for a normal quit, a limit reached or a quit\n"
+           "signal), 2 for bad arguments, 3 when the application cannot be started.\n";
 }
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
@@ -65,13 +80,19 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.help = true;
             continue;
         }
-        if (arg != "--app" && arg != "--data" && arg != "--platform" && arg != "--seconds" &&
-            arg != "--frames" && arg != "--fps")
-            return fail("unknown option '" + arg + "'");
+        if (arg == "--ui-dump") {
+            o.uiDump = true;
+            continue;
+        }
+        if (arg == "--log-console") {
+            o.logConsole = true;
+            continue;
+        }
+        if (!TakesValue(arg)) return fail("unknown option '" + arg + "'");
         if (i + 1 >= args.size() || args[i + 1].empty()) return fail("option " + arg + " needs a value");
         const std::string& value = args[++i];
         if (arg == "--app") {
-            o.appDir = value;
+            o.app = value;
         } else if (arg == "--data") {
             o.dataDir = value;
         } else if (arg == "--platform") {
@@ -86,14 +107,19 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.frames = Number<long>(value);
             if (!o.frames || *o.frames <= 0)
                 return fail("--frames needs a whole number > 0, not '" + value + "'");
-        } else {
+        } else if (arg == "--fps") {
             o.fps = Number<int>(value);
             if (!o.fps || *o.fps < 0) return fail("--fps needs a whole number >= 0, not '" + value + "'");
+        } else {
+            const std::size_t eq = value.find('=');
+            if (eq == std::string::npos || eq == 0)
+                return fail("--setting needs KEY=VALUE with a non-empty key, not '" + value + "'");
+            o.settings.emplace_back(value.substr(0, eq), value.substr(eq + 1));
         }
     }
     if (o.help) return result;
     if (o.seconds && o.frames) return fail("--seconds and --frames cannot be used together");
-    if (o.appDir.empty()) return fail("missing --app DIR");
+    if (o.app.empty()) return fail("missing --app PACKAGE_OR_DIR");
     if (o.dataDir.empty()) return fail("missing --data DIR");
     return result;
 }

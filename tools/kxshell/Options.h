@@ -4,17 +4,22 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kx::kxshell {
 
 struct Options {
-    std::string appDir;
+    std::string app; // application package (zip) or directory
     std::string dataDir;
     std::optional<engine::RuntimePlatform> platform;
     std::optional<double> seconds; // stop after this much real time
     std::optional<long> frames;    // stop after this many frames
     std::optional<int> fps;        // fixed pace; 0 runs frames back to back
+    bool uiDump = false;           // show Kelp's whole dump instead of the player's view
+    bool logConsole = false;       // echo the engine log to stderr
+    // --setting KEY=VALUE in command-line order; later ones win.
+    std::vector<std::pair<std::string, std::string>> settings;
     bool help = false;
 };
 

@@ -1,15 +1,26 @@
 #include "tools/kxshell/Runner.h"
 
 #include "platform/engine/Application.h"
+#include "platform/engine/AsyncOperation.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/RunAtLoad.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/content/ApplicationPackage.h"
+#include "src/boot/AppSettings.h"
+#include "src/net/ServerConfig.h"
 #include "tools/kxshell/AppManifest.h"
+#include "tools/kxshell/BootFigures.h"
+#include "tools/kxshell/Display.h"
 #include "tools/kxshell/FramePacer.h"
+#include "tools/kxshell/SettingsFile.h"
+#include "tools/kxshell/Signals.h"
 
-#include <csignal>
+#include <chrono>
 #include <filesystem>
+#include <optional>
+#include <thread>
 
 namespace kx::kxshell {
 
@@ -18,18 +29,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace kx::engine;
 
-volatile std::sig_atomic_t g_signal = 0;
-
-extern "C" void OnSignal(int signal) {
-    g_signal = signal;
-}
-
 // The platform's default when the application sets no target frame rate, as on a phone.
 constexpr int kDefaultFrameRate = 30;
+constexpr auto kPausedPoll = std::chrono::milliseconds(20);
 
-bool PreparePaths(const Options& o, std::ostream& err) {
+bool PrepareDataDirectory(const Options& o, std::ostream& err) {
     std::error_code ec;
-    const fs::path app = fs::absolute(o.appDir, ec);
     const fs::path data = fs::absolute(o.dataDir, ec);
     fs::create_directories(data / "cache", ec);
     if (ec || !fs::is_directory(data)) {
@@ -37,59 +42,130 @@ bool PreparePaths(const Options& o, std::ostream& err) {
             << (ec ? ": " + ec.message() : "") << "\n";
         return false;
     }
-    Application::SetDataPath(app.string());
-    Application::SetStreamingAssetsPath((app / "assets").string());
     Application::SetPersistentDataPath(data.string());
     Application::SetTemporaryCachePath((data / "cache").string());
     return true;
 }
 
-} // namespace
+// The application's settings with the command line's on top.
+void ApplySettings(const Settings& fromApp, const Options& o) {
+    AppSettings::Clear();
+    for (const auto& [key, value] : fromApp)
+        AppSettings::Set(key, value);
+    for (const auto& [key, value] : o.settings)
+        AppSettings::Set(key, value);
+    if (o.logConsole) AppSettings::Set(AppSettings::kLogConsole, "true");
+    if (AppSettings::Has(AppSettings::kConfigHost))
+        ServerConfig::DefaultGameUrl = AppSettings::Get(AppSettings::kConfigHost);
+}
 
-int Run(const Options& options, std::ostream& err) {
+enum class Stop { Running, Limit, AppQuit, Signal };
+
+struct Started {
+    AppManifest app;
+    std::shared_ptr<AsyncOperation> firstScene;
+};
+
+// Opens the application, sets up the engine for it and asks for its first scene.
+std::optional<Started> StartApplication(const Options& options, std::ostream& err) {
     std::string error;
-    auto app = LoadAppManifest(options.appDir, error);
-    if (!app) {
+    std::shared_ptr<ApplicationPackage> package = ApplicationPackage::Open(fs::absolute(options.app), error);
+    if (!package) {
+        err << "kxshell: no application at " << options.app << ": " << error << "\n";
+        return std::nullopt;
+    }
+    auto app = LoadAppManifest(*package, error);
+    auto settings = app ? LoadSettings(*package, error) : std::nullopt;
+    if (!app || !settings) {
         err << "kxshell: " << error << "\n";
-        return kExitCannotStart;
+        return std::nullopt;
     }
     Engine::Reset();
-    Engine& engine = Engine::Instance();
-    engine.SetClock(std::make_shared<RealClock>());
-    if (!PreparePaths(options, err)) return kExitCannotStart;
+    Engine::Instance().SetClock(std::make_shared<RealClock>());
+    Debug::SetConsoleEcho(options.logConsole);
+    ApplicationPackage::Install(package);
+    if (!PrepareDataDirectory(options, err)) return std::nullopt;
     if (options.platform) Application::SetPlatform(*options.platform);
-    SceneManager::SetBuiltInScenes(std::make_shared<BuiltInSceneSource>(app->scenes));
-
+    ApplySettings(*settings, options);
+    auto scenes =
+        package->BuiltInScenes(app->scenes, fs::path(Application::temporaryCachePath()) / "scenes", error);
+    if (!scenes) {
+        err << "kxshell: " << error << "\n";
+        return std::nullopt;
+    }
+    SceneManager::SetBuiltInScenes(scenes);
     RunAtLoad::RunAll();
-    auto firstScene = SceneManager::LoadSceneAsync(0);
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    return Started{std::move(*app), SceneManager::LoadSceneAsync(0)};
+}
 
+// Turns the signals that arrived into notices; true when one asked to quit.
+bool DeliverSignals(Engine& engine, Display& display, double now, bool& paused) {
+    const SignalCounts signals = Signals::Take();
+    for (int i = 0; i < signals.lowMemory; ++i) {
+        display.Note(now, "kxshell: low-memory notice");
+        engine.SendLowMemory();
+    }
+    for (int i = 0; i < signals.pauseToggle; ++i) {
+        paused = !paused;
+        display.Note(now, paused ? "kxshell: paused" : "kxshell: resumed");
+        engine.SendApplicationPause(paused);
+    }
+    if (signals.quit) display.Note(now, "kxshell: quitting");
+    return signals.quit;
+}
+
+} // namespace
+
+int Run(const Options& options, std::ostream& out, std::ostream& err, bool outIsTerminal) {
+    BootFigures figures;
+    std::optional<Started> started = StartApplication(options, err);
+    if (!started) return kExitCannotStart;
+    Signals::Install();
+
+    Engine& engine = Engine::Instance();
+    const bool terminal = outIsTerminal && !options.logConsole;
+    Display display(out, terminal ? Display::Mode::Terminal : Display::Mode::Plain, options.uiDump,
+                    started->app.name.empty() ? options.app : started->app.name);
     FramePacer pacer;
     long frames = 0;
+    bool paused = false;
+    Stop stop = Stop::Running;
     const double start = engine.clock().Now();
-    for (;;) {
-        pacer.WaitForNextFrame(
-            options.fps ? *options.fps
-                        : (Time::targetFrameRate() > 0 ? Time::targetFrameRate() : kDefaultFrameRate));
-        engine.Tick();
-        ++frames;
-        if (frames == 1 && (!firstScene || !firstScene->error().empty())) {
-            err << "kxshell: cannot load the first scene " << app->scenes.front().path << "\n";
-            engine.Shutdown();
-            return kExitCannotStart;
+    const auto elapsed = [&] { return engine.clock().Now() - start; };
+    while (stop == Stop::Running) {
+        if (DeliverSignals(engine, display, elapsed(), paused)) {
+            stop = Stop::Signal;
+        } else if (options.seconds && elapsed() >= *options.seconds) {
+            stop = Stop::Limit;
+        } else if (paused) {
+            std::this_thread::sleep_for(kPausedPoll);
+        } else {
+            pacer.WaitForNextFrame(
+                options.fps ? *options.fps
+                            : (Time::targetFrameRate() > 0 ? Time::targetFrameRate() : kDefaultFrameRate));
+            engine.Tick();
+            ++frames;
+            if (frames == 1 && (!started->firstScene || !started->firstScene->error().empty())) {
+                err << "kxshell: cannot load the first scene " << started->app.scenes.front().first << "\n";
+                engine.Shutdown();
+                return kExitCannotStart;
+            }
+            display.Frame(elapsed(), frames);
+            if (Application::quitRequested())
+                stop = Stop::AppQuit;
+            else if (options.frames && frames >= *options.frames)
+                stop = Stop::Limit;
         }
-        if (Application::quitRequested() || g_signal != 0) break;
-        if (options.frames && frames >= *options.frames) break;
-        if (options.seconds && engine.clock().Now() - start >= *options.seconds) break;
     }
+    // Quitting goes through the quit notice, so the log file is closed as on a phone.
     engine.Shutdown();
-    const int status =
-        g_signal != 0 ? 128 + g_signal : (Application::quitRequested() ? Application::exitCode() : 0);
+    display.Finish(elapsed(), frames);
+    const int status = stop == Stop::AppQuit ? Application::exitCode() : 0;
+    err << "kxshell: " << figures.Summary() << "\n";
     err << "kxshell: stopped after " << frames << " frames ("
-        << (g_signal != 0                  ? "signal"
-            : Application::quitRequested() ? "the application quit"
-                                           : "limit reached")
+        << (stop == Stop::Signal    ? "quit signal"
+            : stop == Stop::AppQuit ? "the application quit"
+                                    : "limit reached")
         << "), exit status " << status << "\n";
     return status;
 }

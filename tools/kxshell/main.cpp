@@ -3,6 +3,7 @@
 #include "tools/kxshell/Runner.h"
 
 #include <iostream>
+#include <unistd.h>
 
 int main(int argc, char** argv) {
     using namespace kx::kxshell;
@@ -15,5 +16,5 @@ int main(int argc, char** argv) {
         std::cout << UsageText();
         return 0;
     }
-    return Run(parsed.options, std::cerr);
+    return Run(parsed.options, std::cout, std::cerr, ::isatty(STDOUT_FILENO) == 1);
 }

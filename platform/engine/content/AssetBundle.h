@@ -72,8 +72,9 @@ private:
 
 class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
 public:
-    // nullptr (error log) when the file is missing, not a bundle, or a bundle of that name is
-    // loaded already.
+    // `path` is a file or an entry of the application package ("jar:file://PKG!/entry", read
+    // whole). nullptr (error log) when the file is missing, not a bundle, or a bundle of that
+    // name is loaded already.
     static std::shared_ptr<AssetBundle> LoadFromFile(const std::string& path);
     static std::shared_ptr<AssetBundleCreateRequest> LoadFromFileAsync(const std::string& path);
     static std::shared_ptr<AssetBundle> LoadFromMemory(std::string bytes);

@@ -5,6 +5,7 @@
 #include "platform/engine/content/AssetBundleManifest.h"
 #include "platform/engine/content/AudioClip.h"
 #include "platform/engine/content/BundleContents.h"
+#include "platform/engine/content/JsonMember.h"
 #include "platform/engine/content/Material.h"
 #include "platform/engine/content/TemplateCheck.h"
 #include "platform/engine/content/TemplateRoot.h"
@@ -19,17 +20,7 @@ namespace {
 
 DecodedAsset::Tree ParseTemplate(std::string_view json, std::string& error) {
     auto doc = std::make_shared<rapidjson::Document>();
-    doc->Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
-    if (doc->HasParseError() || !doc->IsObject()) {
-        error = "the template is not a JSON object";
-        return nullptr;
-    }
-    auto format = doc->FindMember("format");
-    if (format == doc->MemberEnd() || !format->value.IsString() ||
-        format->value.GetString() != kTemplateFormat) {
-        error = fmt::format("not a template of format {0}", kTemplateFormat);
-        return nullptr;
-    }
+    if (!ParseFormatTagged(*doc, json, kTemplateFormat, "template", "template", error)) return nullptr;
     auto objects = doc->FindMember("objects");
     if (objects == doc->MemberEnd() || !objects->value.IsArray() || objects->value.Size() != 1) {
         error = "a template needs an array \"objects\" with exactly one root object";

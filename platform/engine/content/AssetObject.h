@@ -2,7 +2,8 @@
 // Engine objects that are assets: text, textures, sprites, audio clips, materials and the
 // bundle manifest. The engine owns them (hold Ref<T> across frames); they are destroyed by
 // Destroy / DestroyImmediate, DestroyAsset, Unload(true) of the bundle they came from, or by
-// Resources::UnloadAsset, after which their Refs read as null. Main thread only.
+// Resources::UnloadAsset / UnloadUnusedAssets, after which their Refs read as null. Main thread
+// only.
 #include "platform/engine/Object.h"
 #include "platform/engine/content/BundleFormat.h"
 

@@ -1,9 +1,9 @@
 #include "platform/engine/content/BundleContents.h"
 
-#include <fmt/format.h>
+#include "platform/engine/Ascii.h"
+#include "platform/engine/content/JarUrl.h"
 
-#include <algorithm>
-#include <cctype>
+#include <fmt/format.h>
 
 namespace kx::engine {
 
@@ -11,13 +11,6 @@ namespace {
 
 // The index is small; a huge declared size means a hostile or foreign file.
 constexpr uint64_t kMaxIndexSize = 64ull << 20;
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
 
 std::string_view FileName(std::string_view path) {
     size_t slash = path.rfind('/');
@@ -33,8 +26,19 @@ std::string AssetNameFromPath(std::string_view path) {
 }
 
 std::shared_ptr<const BundleContents> BundleContents::Open(const std::string& path, std::string& error) {
-    auto zip = ZipReader::OpenFile(path, error);
-    return zip ? FromZip(std::move(zip), path, error) : nullptr;
+    if (!IsJarUrl(path)) {
+        auto zip = ZipReader::OpenFile(path, error);
+        return zip ? FromZip(std::move(zip), path, error) : nullptr;
+    }
+    // A bundle inside the application package is read whole: zip entries cannot be opened in place.
+    std::string why;
+    auto bytes = ReadJarEntry(path, &why);
+    auto zip = bytes ? ZipReader::OpenMemory(std::move(*bytes), why) : nullptr;
+    if (!zip) {
+        error = fmt::format("{0}: {1}", path, why);
+        return nullptr;
+    }
+    return FromZip(std::move(zip), path, error);
 }
 
 std::shared_ptr<const BundleContents> BundleContents::OpenMemory(std::string bytes, std::string& error) {
@@ -74,16 +78,16 @@ std::shared_ptr<const BundleContents> BundleContents::FromZip(std::unique_ptr<Zi
     // Full paths first, so a full path always wins over another asset's short name.
     const auto& assets = contents->m_index.assets;
     for (int i = 0; i < static_cast<int>(assets.size()); ++i)
-        contents->m_byName[Lower(assets[i].path)] = i;
+        contents->m_byName[ToLowerAscii(assets[i].path)] = i;
     for (int i = 0; i < static_cast<int>(assets.size()); ++i) {
-        contents->m_byName.try_emplace(Lower(FileName(assets[i].path)), i);
-        contents->m_byName.try_emplace(Lower(AssetNameFromPath(assets[i].path)), i);
+        contents->m_byName.try_emplace(ToLowerAscii(FileName(assets[i].path)), i);
+        contents->m_byName.try_emplace(ToLowerAscii(AssetNameFromPath(assets[i].path)), i);
     }
     return contents;
 }
 
 int BundleContents::Find(std::string_view name) const {
-    auto it = m_byName.find(Lower(name));
+    auto it = m_byName.find(ToLowerAscii(name));
     return it == m_byName.end() ? -1 : it->second;
 }
 

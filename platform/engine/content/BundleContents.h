@@ -13,7 +13,8 @@ namespace kx::engine {
 
 class BundleContents {
 public:
-    // nullptr with a reason when the file is not a bundle of this format or is damaged.
+    // `path` is a file or a "jar:file://PKG!/entry" URL (see JarUrl.h). nullptr with a reason when
+    // the file is not a bundle of this format or is damaged.
     static std::shared_ptr<const BundleContents> Open(const std::string& path, std::string& error);
     static std::shared_ptr<const BundleContents> OpenMemory(std::string bytes, std::string& error);
 

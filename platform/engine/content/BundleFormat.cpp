@@ -1,7 +1,8 @@
 #include "platform/engine/content/BundleFormat.h"
 
+#include "platform/engine/Ascii.h"
+
 #include <array>
-#include <cctype>
 #include <string>
 #include <utility>
 
@@ -21,14 +22,6 @@ constexpr std::array<std::pair<AssetType, const char*>, 9> kNames{{
     {AssetType::AssetBundleManifest, "AssetBundleManifest"},
 }};
 
-bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
-    if (text.size() < suffix.size()) return false;
-    text.remove_prefix(text.size() - suffix.size());
-    for (size_t i = 0; i < suffix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != suffix[i]) return false;
-    return true;
-}
-
 } // namespace
 
 const char* ToString(AssetType type) {
@@ -45,12 +38,12 @@ std::optional<AssetType> ParseAssetType(std::string_view name) {
 
 AssetType AssetTypeForPath(std::string_view path) {
     for (std::string_view ext : {".png", ".jpg", ".jpeg"})
-        if (EndsWithNoCase(path, ext)) return AssetType::Texture2D;
+        if (EndsWithIgnoreCase(path, ext)) return AssetType::Texture2D;
     for (std::string_view ext : {".wav", ".ogg", ".mp3"})
-        if (EndsWithNoCase(path, ext)) return AssetType::AudioClip;
-    if (EndsWithNoCase(path, kMaterialSuffix)) return AssetType::Material;
-    if (EndsWithNoCase(path, kTemplateSuffix)) return AssetType::GameObject;
-    if (EndsWithNoCase(path, kSceneSuffix)) return AssetType::SceneAsset;
+        if (EndsWithIgnoreCase(path, ext)) return AssetType::AudioClip;
+    if (EndsWithIgnoreCase(path, kMaterialSuffix)) return AssetType::Material;
+    if (EndsWithIgnoreCase(path, kTemplateSuffix)) return AssetType::GameObject;
+    if (EndsWithIgnoreCase(path, kSceneSuffix)) return AssetType::SceneAsset;
     return AssetType::TextAsset;
 }
 

@@ -14,17 +14,7 @@ namespace kx::engine {
 
 std::optional<BundleIndex> BundleIndex::Parse(std::string_view json, std::string& error) {
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
-        error = "the bundle index is not a JSON object";
-        return std::nullopt;
-    }
-    auto format = doc.FindMember("format");
-    if (format == doc.MemberEnd() || !format->value.IsString() ||
-        format->value.GetString() != kBundleFormat) {
-        error = fmt::format("not a bundle of format {0}", kBundleFormat);
-        return std::nullopt;
-    }
+    if (!ParseFormatTagged(doc, json, kBundleFormat, "bundle index", "bundle", error)) return std::nullopt;
     auto name = doc.FindMember("name");
     auto assets = doc.FindMember("assets");
     if (name == doc.MemberEnd() || !name->value.IsString() || assets == doc.MemberEnd() ||

@@ -2,6 +2,7 @@
 
 #include "platform/engine/content/BundleFormat.h"
 #include "platform/engine/content/EntryName.h"
+#include "platform/engine/content/JsonMember.h"
 
 #include <fmt/format.h>
 #include <rapidjson/document.h>
@@ -20,17 +21,8 @@ const BundleManifestData::Bundle* BundleManifestData::Find(std::string_view name
 
 std::optional<BundleManifestData> BundleManifestData::Parse(std::string_view json, std::string& error) {
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
-        error = "the bundle manifest is not a JSON object";
+    if (!ParseFormatTagged(doc, json, kBundleManifestFormat, "bundle manifest", "bundle manifest", error))
         return std::nullopt;
-    }
-    auto format = doc.FindMember("format");
-    if (format == doc.MemberEnd() || !format->value.IsString() ||
-        format->value.GetString() != kBundleManifestFormat) {
-        error = fmt::format("not a bundle manifest of format {0}", kBundleManifestFormat);
-        return std::nullopt;
-    }
     auto list = doc.FindMember("bundles");
     if (list == doc.MemberEnd() || !list->value.IsArray()) {
         error = "the bundle manifest needs an array \"bundles\"";

@@ -5,6 +5,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/content/BundleFormat.h"
 
+#include <cstddef>
 #include <map>
 #include <utility>
 
@@ -18,8 +19,15 @@ public:
     // Keeps `made` (made from asset `index`; the texture when a Sprite is asked for) and returns
     // the object to hand out.
     Object* Keep(int index, AssetType type, Object* made);
-    // Forgets every object; destroys them first when asked (their Refs read as null).
+    // Forgets every object. With `destroy` they are destroyed first (their Refs read as null);
+    // without, the asset objects among them stay usable as left-overs (see below).
     void Clear(bool destroy);
+
+    // Unused assets: an asset object (not a template) that no Ref outside its list points at.
+    // These destroy the unused ones of this list / of all left-overs and say how many went;
+    // destroying a sprite can leave its texture unused, so callers repeat until none goes.
+    std::size_t DestroyUnused();
+    static std::size_t DestroyUnusedLeftOvers();
 
 private:
     std::map<std::pair<int, bool>, Ref<Object>> m_objects; // (index, as sprite)

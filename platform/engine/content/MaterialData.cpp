@@ -1,6 +1,7 @@
 #include "platform/engine/content/MaterialData.h"
 
 #include "platform/engine/content/BundleFormat.h"
+#include "platform/engine/content/JsonMember.h"
 
 #include <fmt/format.h>
 #include <rapidjson/document.h>
@@ -57,17 +58,7 @@ bool ReadSlot(const Value& v, MaterialData::TextureSlot& slot) {
 
 std::optional<MaterialData> MaterialData::Parse(std::string_view json, std::string& error) {
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
-        error = "the material is not a JSON object";
-        return std::nullopt;
-    }
-    auto format = doc.FindMember("format");
-    if (format == doc.MemberEnd() || !format->value.IsString() ||
-        format->value.GetString() != kMaterialFormat) {
-        error = fmt::format("not a material of format {0}", kMaterialFormat);
-        return std::nullopt;
-    }
+    if (!ParseFormatTagged(doc, json, kMaterialFormat, "material", "material", error)) return std::nullopt;
     MaterialData data;
     auto bad = [&](std::string_view what) {
         error = fmt::format("the material's \"{0}\" is not valid", what);

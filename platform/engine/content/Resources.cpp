@@ -69,33 +69,107 @@ Folder& Refreshed() {
     return folder;
 }
 
+// The file a (path, type) load targets: its number in folder.files, -1 when none fits.
+int Target(const Folder& folder, std::string_view path, AssetType type) {
+    auto it = folder.byName.find(Lower(path));
+    if (it == folder.byName.end()) return -1;
+    for (int index : it->second)
+        if (CanLoadAs(AssetTypeForPath(folder.files[static_cast<size_t>(index)]), type)) return index;
+    return -1;
+}
+
+DecodedAsset ReadAndDecode(const ApplicationPackage& package, const std::string& file) {
+    std::string error;
+    auto bytes = package.Read(file, &error);
+    if (bytes) return DecodeAsset(file, AssetTypeForPath(file), std::move(*bytes));
+    DecodedAsset failed;
+    failed.error = std::move(error);
+    return failed;
+}
+
+// The object for file `index`, made from its decoded bytes and kept; nullptr with a reason.
+Object* Create(Folder& folder, int index, AssetType type, DecodedAsset&& decoded, std::string& error) {
+    Object* made = CreateAsset(std::move(decoded), error);
+    return made ? folder.loaded.Keep(index, type, made) : nullptr;
+}
+
 } // namespace
 
 Object* Resources::Load(std::string_view path, AssetType type) {
     KX_ASSERT_MAIN_THREAD();
     Folder& folder = Refreshed();
-    auto it = folder.byName.find(Lower(path));
-    if (it == folder.byName.end()) return nullptr;
-    for (int index : it->second) {
-        const std::string& file = folder.files[static_cast<size_t>(index)];
-        AssetType stored = AssetTypeForPath(file);
-        if (!CanLoadAs(stored, type)) continue;
-        if (Object* loaded = folder.loaded.Find(index, type)) return loaded;
-        std::string error;
-        auto bytes = folder.package->Read(file, &error);
-        Object* made = bytes ? CreateAsset(DecodeAsset(file, stored, std::move(*bytes)), error) : nullptr;
-        if (!made) {
-            Debug::LogError("Resources.Load " + std::string(path) + " failed: " + error);
-            return nullptr;
-        }
-        return folder.loaded.Keep(index, type, made);
+    int index = Target(folder, path, type);
+    if (index < 0) return nullptr;
+    if (Object* loaded = folder.loaded.Find(index, type)) return loaded;
+    std::string error;
+    Object* made = Create(folder, index, type,
+                          ReadAndDecode(*folder.package, folder.files[static_cast<size_t>(index)]), error);
+    if (!made) Debug::LogError("Resources.Load " + std::string(path) + " failed: " + error);
+    return made;
+}
+
+std::shared_ptr<ResourceRequest> Resources::LoadAsync(std::string_view path, AssetType type) {
+    KX_ASSERT_MAIN_THREAD();
+    std::shared_ptr<ResourceRequest> request(new ResourceRequest());
+    request->m_path = path;
+    request->m_type = type;
+    Folder& folder = Refreshed();
+    request->m_package = folder.package;
+    request->m_index = Target(folder, path, type);
+    if (request->m_index < 0 || folder.loaded.Find(request->m_index, type)) {
+        // Nothing to read: the answer is known now.
+        request->m_asset = request->m_index < 0 ? nullptr : Load(path, type);
+        request->SetProgress(1);
+        request->Finish();
+        return request;
     }
-    return nullptr;
+    auto decoded = std::make_shared<DecodedAsset>();
+    request->m_decoded = decoded;
+    ContentOperation::Start(request, [package = folder.package,
+                                      file = folder.files[static_cast<size_t>(request->m_index)],
+                                      decoded] { *decoded = ReadAndDecode(*package, file); });
+    return request;
+}
+
+Object* ResourceRequest::asset() {
+    Complete();
+    return m_asset.Get();
+}
+
+void ResourceRequest::Finalize() {
+    SetProgress(1);
+    Folder& folder = Refreshed();
+    // Another application was installed meanwhile, or a synchronous load of the same asset
+    // finished first: what Load gives now is the answer.
+    if (folder.package != m_package || folder.loaded.Find(m_index, m_type)) {
+        m_asset = Resources::Load(m_path, m_type);
+        Finish();
+        return;
+    }
+    std::string error;
+    m_asset = Create(folder, m_index, m_type, std::move(*m_decoded), error);
+    m_decoded.reset();
+    if (!m_asset) {
+        Debug::LogError("Resources.LoadAsync " + m_path + " failed: " + error);
+        Finish(error);
+        return;
+    }
+    Finish();
 }
 
 void Resources::UnloadAsset(Object* asset) {
     KX_ASSERT_MAIN_THREAD();
     DestroyAsset(dynamic_cast<AssetObject*>(asset));
+}
+
+std::shared_ptr<AsyncOperation> Resources::UnloadUnusedAssets() {
+    KX_ASSERT_MAIN_THREAD();
+    while (TheFolder().loaded.DestroyUnused() + LoadedAssets::DestroyUnusedLeftOvers() > 0) {
+    }
+    auto done = std::make_shared<AsyncOperation>();
+    done->SetProgress(1);
+    done->Finish();
+    return done;
 }
 
 void Resources::UnloadAll() {

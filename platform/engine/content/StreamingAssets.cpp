@@ -4,6 +4,7 @@
 #include "platform/engine/AtomicFile.h"
 #include "platform/engine/content/ApplicationPackage.h"
 #include "platform/engine/content/EntryName.h"
+#include "platform/engine/content/JarUrl.h"
 
 #include <fmt/format.h>
 
@@ -20,22 +21,8 @@ Located Locate(std::string_view path) {
     std::string base = Application::streamingAssetsPath();
     if (!base.empty() && path.size() > base.size() && path.starts_with(base) && path[base.size()] == '/')
         return {std::string(path.substr(base.size() + 1)), {}};
-    if (path.starts_with("/") || path.starts_with("jar:file://")) return {{}, std::string(path)};
+    if (path.starts_with("/") || IsJarUrl(path)) return {{}, std::string(path)};
     return {std::string(path), {}};
-}
-
-std::optional<std::string> ReadJar(std::string_view url, std::string* error) {
-    std::string_view rest = url.substr(std::string_view("jar:file://").size());
-    size_t bang = rest.find("!/");
-    if (bang == std::string_view::npos) {
-        if (error) *error = fmt::format("malformed jar URL {0}", url);
-        return std::nullopt;
-    }
-    std::string why;
-    auto zip = ZipReader::OpenFile(std::string(rest.substr(0, bang)), why);
-    auto bytes = zip ? zip->Read(rest.substr(bang + 2), &why) : std::nullopt;
-    if (!bytes && error) *error = why;
-    return bytes;
 }
 
 } // namespace
@@ -43,7 +30,7 @@ std::optional<std::string> ReadJar(std::string_view url, std::string* error) {
 std::optional<std::string> StreamingAssets::ReadAllBytes(std::string_view path, std::string* error) {
     Located at = Locate(path);
     if (!at.elsewhere.empty()) {
-        if (at.elsewhere.starts_with("jar:file://")) return ReadJar(at.elsewhere, error);
+        if (IsJarUrl(at.elsewhere)) return ReadJarEntry(at.elsewhere, error);
         auto bytes = ReadWholeFile(at.elsewhere);
         if (!bytes && error) *error = fmt::format("cannot read {0}", at.elsewhere);
         return bytes;

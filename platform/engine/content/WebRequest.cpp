@@ -1,12 +1,13 @@
 #include "platform/engine/content/WebRequest.h"
 
+#include "platform/engine/Ascii.h"
 #include "platform/engine/MainThread.h"
 #include "platform/engine/content/AssetBundle.h"
 #include "platform/engine/content/BundleContents.h"
 #include "platform/engine/content/BundleWriter.h"
 #include "platform/engine/content/Caching.h"
+#include "platform/engine/content/JarUrl.h"
 #include "platform/engine/content/Texture2D.h"
-#include "platform/engine/content/ZipReader.h"
 
 #include <curl/curl.h>
 #include <fmt/format.h>
@@ -25,28 +26,6 @@ namespace {
 // Bodies kept in memory are bounded; larger downloads go to a file.
 constexpr uint64_t kMaxMemoryBody = uint64_t{1} << 30;
 constexpr std::string_view kAborted = "Request aborted";
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-    return true;
-}
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    return text;
-}
 
 } // namespace
 
@@ -124,20 +103,11 @@ struct WebRequest::Transfer {
         return Finish(Result::Success, {});
     }
 
-    // jar:file://PACKAGE!/entry
-    std::pair<Result, std::string> ReadJar(std::string_view rest) {
-        size_t bang = rest.find("!/");
-        if (bang == std::string_view::npos) return {Result::ConnectionError, "Malformed jar URL (no \"!/\")"};
-        std::string package(rest.substr(0, bang));
-        std::string entry(rest.substr(bang + 2));
+    std::pair<Result, std::string> ReadJar() {
         std::string error;
-        auto zip = ZipReader::OpenFile(package, error);
-        if (!zip) return {Result::ConnectionError, error};
-        const ZipReader::Entry* found = zip->Find(entry);
-        if (!found) return {Result::ConnectionError, fmt::format("{0} has no entry {1}", package, entry)};
-        request.m_declared = found->size;
-        auto bytes = zip->Read(*found, &error);
+        auto bytes = ReadJarEntry(request.m_url, &error);
         if (!bytes) return {Result::ConnectionError, error};
+        request.m_declared = bytes->size();
         Write(bytes->data(), bytes->size());
         return Finish(Result::Success, {});
     }
@@ -151,12 +121,12 @@ struct WebRequest::Transfer {
         std::string_view line(data, size * count);
         if (line.starts_with("HTTP/")) {
             // Each response of a redirect chain starts over.
-            t.statusLine = Trim(line);
+            t.statusLine = TrimAscii(line);
             t.request.m_responseHeaders.clear();
             t.request.m_declared = 0;
         } else if (size_t colon = line.find(':'); colon != std::string_view::npos) {
-            std::string name = Lower(Trim(line.substr(0, colon)));
-            std::string value(Trim(line.substr(colon + 1)));
+            std::string name = ToLowerAscii(TrimAscii(line.substr(0, colon)));
+            std::string value(TrimAscii(line.substr(colon + 1)));
             if (name == "content-length") t.request.m_declared = std::strtoull(value.c_str(), nullptr, 10);
             t.request.m_responseHeaders[name] = std::move(value);
         }
@@ -282,15 +252,15 @@ void WebRequest::Run() {
     std::pair<Result, std::string> outcome{Result::Success, {}};
     if (m_fromCache) {
         // Nothing to fetch: the cached copy is opened below.
-    } else if (StartsWithNoCase(m_url, "http://") || StartsWithNoCase(m_url, "https://")) {
+    } else if (StartsWithIgnoreCase(m_url, "http://") || StartsWithIgnoreCase(m_url, "https://")) {
         outcome = transfer.Fetch();
-    } else if (StartsWithNoCase(m_url, "file://")) {
+    } else if (StartsWithIgnoreCase(m_url, "file://")) {
         outcome = transfer.ReadFile(m_url.substr(7));
     } else if (m_url.starts_with("/")) {
         // A plain path, as the streaming-assets path of an application directory gives.
         outcome = transfer.ReadFile(m_url);
-    } else if (StartsWithNoCase(m_url, "jar:file://")) {
-        outcome = transfer.ReadJar(std::string_view(m_url).substr(11));
+    } else if (IsJarUrl(m_url)) {
+        outcome = transfer.ReadJar();
     } else {
         outcome = {Result::ConnectionError, fmt::format("Unsupported protocol in {0}", m_url)};
     }
@@ -356,7 +326,7 @@ std::string WebRequest::error() const {
 
 std::string WebRequest::GetResponseHeader(std::string_view name) const {
     if (!isDone()) return {};
-    auto it = m_responseHeaders.find(Lower(name));
+    auto it = m_responseHeaders.find(ToLowerAscii(name));
     return it == m_responseHeaders.end() ? std::string() : it->second;
 }
 

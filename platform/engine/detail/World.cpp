@@ -177,14 +177,19 @@ void World::SendDisable(Behaviour& b) {
     Guarded([&] { b.OnDisable(); });
 }
 
-void World::DestroyNow(Object& object) {
+bool World::MayDestroy(Object& object) {
     KX_ASSERT_MAIN_THREAD();
-    if (object.m_dying) return;
+    if (object.m_dying) return false;
     if (dynamic_cast<Transform*>(&object)) {
         Debug::LogError(
             "Destroying the Transform component of a GameObject is not allowed; destroy the GameObject");
-        return;
+        return false;
     }
+    return true;
+}
+
+void World::DestroyNow(Object& object) {
+    if (!MayDestroy(object)) return;
     if (auto* go = dynamic_cast<GameObject*>(&object)) {
         DestroyGameObjectNow(*go);
     } else if (auto* component = dynamic_cast<Component*>(&object)) {
@@ -195,13 +200,7 @@ void World::DestroyNow(Object& object) {
 }
 
 void World::DestroyLater(Object& object) {
-    KX_ASSERT_MAIN_THREAD();
-    if (object.m_dying) return;
-    if (dynamic_cast<Transform*>(&object)) {
-        Debug::LogError(
-            "Destroying the Transform component of a GameObject is not allowed; destroy the GameObject");
-        return;
-    }
+    if (!MayDestroy(object)) return;
     m_pendingDestroy.emplace_back(&object);
 }
 

@@ -80,6 +80,9 @@ private:
     void DeactivateTree(GameObject& root);
     void SendEnable(Behaviour& b);
     void SendDisable(Behaviour& b);
+    // False, with an error logged for a Transform, when the object is already dying or may not be
+    // destroyed on its own.
+    bool MayDestroy(Object& object);
     void DestroyGameObjectNow(GameObject& root);
     void DestroyComponentNow(Component& component);
     void Bury(Object& object);

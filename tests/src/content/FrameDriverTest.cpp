@@ -1,6 +1,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/LogCapture.h"
+#include "src/content/ContentClock.h"
 #include "src/content/ContentErrors.h"
 #include "src/content/Download.h"
 #include "src/content/Loadable.h"
@@ -42,6 +43,7 @@ public:
     static inline std::vector<std::shared_ptr<Item>> Unused;
     int completions = 0;
     bool finishOnUpdate = true;
+    std::function<void(Item&)> onComplete;
 
 protected:
     void OnUpdate() override {
@@ -49,7 +51,11 @@ protected:
         m_env.clock().Advance(m_costMs / 1000.0);
         if (finishOnUpdate && status == LoadableStatus::Loading) Finish();
     }
-    void OnComplete() override { ++completions; }
+    void OnUnload() override { m_trace.push_back("unload " + m_name); }
+    void OnComplete() override {
+        ++completions;
+        if (onComplete) onComplete(*this);
+    }
     void OnUnused() override { Unused.push_back(std::static_pointer_cast<Item>(shared_from_this())); }
 
 private:
@@ -72,6 +78,12 @@ protected:
         });
     }
     ~FrameDriverTest() override { Loadable::SetUnusedPass(Loadable::UnusedPass::Assets, nullptr); }
+
+    std::shared_ptr<Item> Make(const std::string& name, bool finishes = true, double costMs = 0) {
+        auto item = std::make_shared<Item>(trace, name, env, costMs);
+        item->finishOnUpdate = finishes;
+        return item;
+    }
 
     // A transfer that is already over: the next download pass reports it without any network.
     void FinishedDownload(const std::string& name, std::function<void()> onComplete) {
@@ -153,6 +165,75 @@ TEST_F(FrameDriverTest, LoadTwiceCountsTwoReferencesAndCompletesTwice) {
     item->Release();
     EXPECT_EQ(item->reference.count, 0);
     EXPECT_EQ(log.Count(engine::LogType::Warning), 1u);
+}
+
+TEST_F(FrameDriverTest, ItemsLoadedByCompletionCallbacksAreSteppedInTheSamePass) {
+    env.Tick();
+    auto a = Make("a"), waiting = Make("waiting", false), c = Make("c"), added = Make("added");
+    a->onComplete = [&](Item& self) {
+        if (self.completions > 1) return;
+        added->Load();
+        self.Load(); // already done: stands in the list again and completes once more
+    };
+    for (const auto& item : {a, waiting, c})
+        item->Load();
+    env.Tick();
+    EXPECT_EQ(trace, (Trace{"a", "waiting", "c", "added", "a"}));
+    EXPECT_EQ(a->completions, 2);
+    EXPECT_EQ(added->completions, 1);
+    EXPECT_EQ(Loadable::Loading, std::vector<Loadable::Ptr>{waiting});
+}
+
+TEST_F(FrameDriverTest, SliceStopKeepsTheRestOfTheListInOrder) {
+    env.Tick();
+    auto a = Make("a"), b = Make("b", false), slow = Make("slow", true, 12), d = Make("d", false);
+    for (const auto& item : {a, b, a, slow, d})
+        item->Load();
+    env.Tick();
+    EXPECT_EQ(trace, (Trace{"a", "b", "a", "slow"}));
+    EXPECT_EQ(a->completions, 2);
+    EXPECT_EQ(Loadable::Loading, (std::vector<Loadable::Ptr>{b, d}));
+    trace.clear();
+    env.Tick();
+    EXPECT_EQ(trace, (Trace{"b", "d"}));
+    EXPECT_EQ(Loadable::Loading, (std::vector<Loadable::Ptr>{b, d}));
+}
+
+TEST_F(FrameDriverTest, PassStartedFromACompletionCallbackResumesTheOuterPass) {
+    env.Tick();
+    auto a = Make("a"), b = Make("b", false), c = Make("c"), d = Make("d", false);
+    a->onComplete = [](Item&) { Loadable::UpdateLoadables(); };
+    for (const auto& item : {a, b, c, d})
+        item->Load();
+    env.Tick();
+    // The inner pass walks the whole list; the outer one goes on from where `a` stood.
+    EXPECT_EQ(trace, (Trace{"a", "b", "c", "d", "b", "d"}));
+    EXPECT_EQ(c->completions, 1);
+    EXPECT_EQ(Loadable::Loading, (std::vector<Loadable::Ptr>{b, d}));
+}
+
+TEST_F(FrameDriverTest, UnusedPassStopsAtTheSliceAndReachesItemsReleasedMeanwhile) {
+    auto loading = Make("loading"), first = Make("first"), slow = Make("slow"), last = Make("last");
+    auto freed = Make("freed");
+    loading->status = LoadableStatus::Loading;
+    for (const auto& item : {first, slow, last, freed})
+        item->Finish();
+    freed->Load();
+    Item::Unused = {loading, first, slow, last};
+    auto unload = [&](const std::shared_ptr<Item>& item) {
+        item->Unload();
+        if (item == first) freed->Release(); // joins the list behind `last`
+        if (item == slow) env.clock().Advance(0.012);
+    };
+    Updater::time = NowMilliseconds();
+    Loadable::DrainUnused(Item::Unused, unload);
+    EXPECT_EQ(trace, (Trace{"unload first", "unload slow"}));
+    EXPECT_EQ(Item::Unused, (std::vector<std::shared_ptr<Item>>{loading, last, freed}));
+
+    Updater::time = NowMilliseconds();
+    Loadable::DrainUnused(Item::Unused, unload);
+    EXPECT_EQ(trace, (Trace{"unload first", "unload slow", "unload last", "unload freed"}));
+    EXPECT_EQ(Item::Unused, std::vector<std::shared_ptr<Item>>{loading});
 }
 
 TEST_F(FrameDriverTest, KeepAliveOnLoadIgnoresRelease) {

@@ -1,10 +1,9 @@
 #include "src/content/Manifest.h"
 #include "platform/engine/LogCapture.h"
-#include "src/content/ContentErrors.h"
 #include "src/content/Crc32.h"
 #include "src/content/SafeName.h"
-#include "src/content/Text.h"
 #include "src/content/VersionFile.h"
+#include "src/util/text/Errors.h"
 #include "tests/src/content/support/ContentTestEnv.h"
 
 #include <gtest/gtest.h>
@@ -187,31 +186,6 @@ TEST(VersionFile, ParsesVersionAndCrcStrictly) {
     EXPECT_EQ(ParseVersionFile(" 1,x,2\n").crc, 2u);
     for (const char* bad : {"", "1,2", "a,2,3", "1,2,-3", "1,2,4294967296", "1,2,3.5"})
         EXPECT_THROW(ParseVersionFile(bad), FormatException) << bad;
-}
-
-} // namespace
-} // namespace kx
-
-namespace kx {
-namespace {
-
-TEST(Text, IntegersParseStrictlyOrLeniently) {
-    struct Case {
-        const char* text;
-        std::optional<int32_t> value;
-    };
-    for (auto c : {Case{"42", 42}, Case{" -7 ", -7}, Case{"+3", 3}, Case{"2147483647", 2147483647},
-                   Case{"2147483648", std::nullopt}, Case{"1.5", std::nullopt}, Case{"", std::nullopt},
-                   Case{"+-1", std::nullopt}, Case{"0x1", std::nullopt}, Case{"12a", std::nullopt}}) {
-        EXPECT_EQ(text::TryParseInt<int32_t>(c.text), c.value) << c.text;
-        EXPECT_EQ(text::ParseIntOrZero<int32_t>(c.text), c.value.value_or(0)) << c.text;
-        if (!c.value) {
-            EXPECT_THROW(text::ParseInt<int32_t>(c.text), FormatException) << c.text;
-        }
-    }
-    EXPECT_EQ(text::TryParseInt<uint32_t>("-1"), std::nullopt);
-    EXPECT_EQ(text::TryParseInt<uint64_t>("18446744073709551615"), UINT64_MAX);
-    EXPECT_EQ(text::Split("a,,b,", ','), (std::vector<std::string_view>{"a", "", "b", ""}));
 }
 
 } // namespace

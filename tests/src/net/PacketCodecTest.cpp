@@ -1,5 +1,7 @@
 #include "src/net/PacketCodec.h"
 
+#include "src/util/text/Text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -115,9 +117,9 @@ TEST(EncodeRequestBody, RoundsHalvesToEven) {
     const std::vector<std::pair<double, int32_t>> cases = {{0.5, 0},   {1.5, 2}, {2.5, 2},
                                                            {-2.5, -2}, {2.6, 3}, {-0.4, 0}};
     for (auto [number, expected] : cases)
-        EXPECT_EQ(ScriptNumberToInt32(number), expected) << number;
-    EXPECT_THROW(ScriptNumberToInt32(2147483648.0), std::overflow_error);
-    EXPECT_EQ(ScriptNumberToInt32(-2147483648.0), INT32_MIN);
+        EXPECT_EQ(text::ToInt32(number), expected) << number;
+    EXPECT_THROW(text::ToInt32(2147483648.0), std::overflow_error);
+    EXPECT_EQ(text::ToInt32(-2147483648.0), INT32_MIN);
 }
 
 TEST(EncodeRequestBody, NamesTheNilOrUnsupportedValue) {

@@ -1,6 +1,6 @@
 #include "src/net/UrlManager.h"
 
-#include "src/content/ContentErrors.h"
+#include "src/util/text/Errors.h"
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"

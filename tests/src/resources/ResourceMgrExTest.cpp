@@ -6,7 +6,7 @@
 #include "platform/engine/content/TextAsset.h"
 #include "platform/engine/content/Texture2D.h"
 #include "src/resources/ResourceMgrEx.h"
-#include "src/scriptbridge/ScriptErrors.h"
+#include "src/util/text/Errors.h"
 
 #include <gtest/gtest.h>
 

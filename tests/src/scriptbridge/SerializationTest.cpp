@@ -1,11 +1,8 @@
 #include "src/scriptbridge/Serialization.h"
 
-#include "platform/engine/detail/JsonFields.h"
+#include "platform/engine/JsonUtility.h"
 
 #include <gtest/gtest.h>
-
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 namespace kx {
 namespace {
@@ -24,21 +21,8 @@ struct PackageRecord {
 };
 
 template <class T> void FromJson(const char* json, T& value) {
-    rapidjson::Document doc;
-    doc.Parse(json);
-    ASSERT_FALSE(doc.HasParseError());
-    engine::detail::JsonFieldReader reader(doc, "test", {});
-    value.VisitFields(reader);
-}
-
-template <class T> std::string ToJson(T& value) {
-    rapidjson::Document doc(rapidjson::kObjectType);
-    engine::detail::JsonFieldWriter writer(doc, doc.GetAllocator(), {});
-    value.VisitFields(writer);
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> out(buffer);
-    doc.Accept(out);
-    return buffer.GetString();
+    std::string error;
+    ASSERT_TRUE(engine::JsonUtility::FromJsonOverwrite(json, value, &error)) << error;
 }
 
 TEST(SerializationTest, ListReadsAndWritesTheTargetArray) {
@@ -52,7 +36,7 @@ TEST(SerializationTest, ListReadsAndWritesTheTargetArray) {
     EXPECT_TRUE(data.ToList()[1].relations.empty());
 
     Serialization<int32_t> numbers(std::vector<int32_t>{3, 1});
-    EXPECT_EQ(ToJson(numbers), R"({"target":[3,1]})");
+    EXPECT_EQ(engine::JsonUtility::ToJson(numbers), R"({"target":[3,1]})");
 }
 
 TEST(SerializationTest, DictionaryPairsKeysAndValuesByIndexInEnumerationOrder) {
@@ -65,7 +49,7 @@ TEST(SerializationTest, DictionaryPairsKeysAndValuesByIndexInEnumerationOrder) {
     EXPECT_FALSE(dict.ContainsKey("c"));
 
     data.ToDictionary()["z"] = 26;
-    EXPECT_EQ(ToJson(data), R"({"keys":["b","a","z"],"values":[2,1,26]})");
+    EXPECT_EQ(engine::JsonUtility::ToJson(data), R"({"keys":["b","a","z"],"values":[2,1,26]})");
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "src/ui/KelpTextureManager.h"
 
 #include "platform/engine/GameObject.h"
-#include "src/scriptbridge/ScriptErrors.h"
 #include "src/ui/KelpTextureMgrTimer.h"
+#include "src/util/text/Errors.h"
 #include "tests/src/ui/UiTestSupport.h"
 
 namespace kx {

@@ -1,7 +1,10 @@
 #include "tools/kxshell/AppManifest.h"
+#include "tools/kxshell/SettingsFile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -11,35 +14,61 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class AppManifests : public ::testing::Test {
+// The same application as a directory and as a package made with the zip tool.
+class AppFiles : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("kx_app_" + std::to_string(::getpid()));
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(test.begin(), test.end(), '/', '_');
+        dir = fs::temp_directory_path() / ("kx_app_" + std::to_string(::getpid()) + "_" + test);
         fs::remove_all(dir);
-        fs::create_directories(dir / "scenes");
-        std::ofstream(dir / "scenes" / "Boot.scene") << "{}";
+        fs::create_directories(dir / "app" / "scenes");
+        Write("scenes/Boot.scene", "{}");
     }
     void TearDown() override { fs::remove_all(dir); }
-    void WriteApp(const std::string& text) { std::ofstream(dir / "app.json") << text; }
+    void Write(const std::string& name, const std::string& text) {
+        fs::create_directories((dir / "app" / name).parent_path());
+        std::ofstream(dir / "app" / name) << text;
+    }
+    void Remove(const std::string& name) { fs::remove(dir / "app" / name); }
+    // The application as the case wants it.
+    std::shared_ptr<engine::ApplicationPackage> Open() {
+        fs::path path = dir / "app";
+        if (GetParam()) {
+            path = dir / "app.zip";
+            fs::remove(path);
+            const std::string zip =
+                "cd '" + (dir / "app").string() + "' && zip -qr '" + path.string() + "' .";
+            EXPECT_EQ(std::system(zip.c_str()), 0);
+        }
+        std::string error;
+        auto app = engine::ApplicationPackage::Open(path, error);
+        EXPECT_TRUE(app) << error;
+        return app;
+    }
 
     fs::path dir;
 };
 
-TEST_F(AppManifests, ListsTheScenesInOrderWithTheirFilesInsideTheApp) {
-    std::ofstream(dir / "scenes" / "Login.scene") << "{}";
-    WriteApp(R"({"format": "kx.app/1", "name": "Demo", "scenes": [
+TEST_P(AppFiles, TheDescriptionListsTheScenesInOrder) {
+    Write("scenes/Login.scene", "{}");
+    Write("app.json", R"({"format": "kx.app/1", "name": "Demo", "scenes": [
         {"path": "Assets/Scenes/Boot.scene", "file": "scenes/Boot.scene"},
-        {"path": "Assets/Scenes/Login.scene", "file": "scenes/Login.scene"}]})");
+        {"path": "Assets/Scenes/ScLogin.scene", "file": "scenes/Login.scene"}]})");
+    auto app = Open();
     std::string error;
-    auto app = LoadAppManifest(dir, error);
-    ASSERT_TRUE(app) << error;
-    EXPECT_EQ(app->name, "Demo");
-    ASSERT_EQ(app->scenes.size(), 2u);
-    EXPECT_EQ(app->scenes[0].path, "Assets/Scenes/Boot.scene");
-    EXPECT_EQ(app->scenes[1].file, (dir / "scenes/Login.scene").string());
+    auto manifest = LoadAppManifest(*app, error);
+    ASSERT_TRUE(manifest) << error;
+    EXPECT_EQ(manifest->name, "Demo");
+    using Scene = std::pair<std::string, std::string>;
+    EXPECT_EQ(manifest->scenes, (std::vector<Scene>{{"Assets/Scenes/Boot.scene", "scenes/Boot.scene"},
+                                                    {"Assets/Scenes/ScLogin.scene", "scenes/Login.scene"}}));
+    auto scenes = app->BuiltInScenes(manifest->scenes, dir / "extract", error);
+    ASSERT_TRUE(scenes) << error;
+    EXPECT_EQ(scenes->IndexOf("ScLogin"), 1);
 }
 
-TEST_F(AppManifests, RefusesWhatIsNotAUsableApplication) {
+TEST_P(AppFiles, WhatIsNotAUsableApplicationIsRefusedWithAReason) {
     const std::pair<const char*, const char*> cases[] = {
         {nullptr, "no application at"},
         {"[1, 2", "is not a JSON object"},
@@ -54,13 +83,44 @@ TEST_F(AppManifests, RefusesWhatIsNotAUsableApplication) {
          "does not exist"},
     };
     for (auto [content, message] : cases) {
-        fs::remove(dir / "app.json");
-        if (content) WriteApp(content);
+        Remove("app.json");
+        if (content) Write("app.json", content);
+        auto app = Open();
         std::string error;
-        EXPECT_FALSE(LoadAppManifest(dir, error));
+        EXPECT_FALSE(LoadAppManifest(*app, error));
         EXPECT_NE(error.find(message), std::string::npos) << "got: " << error;
     }
 }
+
+TEST_P(AppFiles, SettingsComeFromTheSettingsFileWhenThereIsOne) {
+    Write("app.json", "{}");
+    std::string error;
+    auto none = LoadSettings(*Open(), error);
+    ASSERT_TRUE(none) << error;
+    EXPECT_TRUE(none->empty());
+
+    Write("settings.json", R"({"format": "kx.settings/1", "settings": {"crashreport.appid": "kx-1",
+        "config.host": "http://127.0.0.1:8600/"}})");
+    auto settings = LoadSettings(*Open(), error);
+    ASSERT_TRUE(settings) << error;
+    EXPECT_EQ(*settings,
+              (Settings{{"config.host", "http://127.0.0.1:8600/"}, {"crashreport.appid", "kx-1"}}));
+
+    const std::pair<const char*, const char*> bad[] = {
+        {"{", "is not a JSON object"},
+        {R"({"settings": {}})", "is not a settings file"},
+        {R"({"format": "kx.settings/1", "settings": []})", "\"settings\" must be an object of texts"},
+        {R"({"format": "kx.settings/1", "settings": {"a": 1}})", "setting \"a\" must be a text"},
+    };
+    for (auto [content, message] : bad) {
+        Write("settings.json", content);
+        EXPECT_FALSE(LoadSettings(*Open(), error));
+        EXPECT_NE(error.find(message), std::string::npos) << "got: " << error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DirectoryOrPackage, AppFiles, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Package" : "Directory"; });
 
 } // namespace
 } // namespace kx::kxshell

@@ -6,29 +6,40 @@ namespace kx::kxshell {
 namespace {
 
 TEST(Options, AFullCommandLineIsRead) {
-    ParsedOptions p = ParseOptions(
-        {"--app", "a", "--data", "d", "--platform", "iphoneplayer", "--frames", "12", "--fps", "0"});
+    ParsedOptions p =
+        ParseOptions({"--app", "a.zip", "--data", "d", "--platform", "iphoneplayer", "--frames", "12",
+                      "--fps", "0", "--ui-dump", "--log-console", "--setting", "crashreport.appid=x=1",
+                      "--setting", "config.host=", "--setting", "crashreport.appid=y"});
     ASSERT_EQ(p.error, "");
-    EXPECT_EQ(p.options.appDir, "a");
+    EXPECT_EQ(p.options.app, "a.zip");
     EXPECT_EQ(p.options.dataDir, "d");
     EXPECT_EQ(p.options.platform, engine::RuntimePlatform::IPhonePlayer);
     EXPECT_EQ(p.options.frames, 12);
     EXPECT_EQ(p.options.fps, 0);
+    EXPECT_TRUE(p.options.uiDump);
+    EXPECT_TRUE(p.options.logConsole);
     EXPECT_FALSE(p.options.seconds);
-    EXPECT_EQ(ParseOptions({"--app", "a", "--data", "d", "--seconds", "1.5"}).options.seconds, 1.5);
+    using Setting = std::pair<std::string, std::string>;
+    EXPECT_EQ(p.options.settings,
+              (std::vector<Setting>{
+                  {"crashreport.appid", "x=1"}, {"config.host", ""}, {"crashreport.appid", "y"}}));
+    ParsedOptions plain = ParseOptions({"--app", "a", "--data", "d", "--seconds", "1.5"});
+    EXPECT_EQ(plain.options.seconds, 1.5);
+    EXPECT_FALSE(plain.options.uiDump || plain.options.logConsole);
 }
 
-TEST(Options, HelpNeedsNothingElseAndDocumentsEveryOption) {
+TEST(Options, HelpNeedsNothingElseAndDocumentsEveryOptionAndSignal) {
     ParsedOptions p = ParseOptions({"--help"});
     EXPECT_EQ(p.error, "");
     EXPECT_TRUE(p.options.help);
-    for (const char* option : {"--app", "--data", "--platform", "--seconds", "--frames", "--fps", "--help"})
-        EXPECT_NE(UsageText().find(option), std::string::npos) << option;
+    for (const char* word : {"--app", "--data", "--platform", "--seconds", "--frames", "--fps", "--ui-dump",
+                             "--log-console", "--setting", "--help", "SIGUSR1", "SIGUSR2", "SIGTERM"})
+        EXPECT_NE(UsageText().find(word), std::string::npos) << word;
 }
 
 TEST(Options, BadCommandLinesAreRefusedWithAReason) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
-        {{}, "missing --app DIR"},
+        {{}, "missing --app PACKAGE_OR_DIR"},
         {{"--app", "a"}, "missing --data DIR"},
         {{"--app", "a", "--data"}, "option --data needs a value"},
         {{"--app", "a", "--data", "d", "--bogus"}, "unknown option '--bogus'"},
@@ -38,6 +49,9 @@ TEST(Options, BadCommandLinesAreRefusedWithAReason) {
         {{"--app", "a", "--data", "d", "--frames", "2.5"}, "--frames needs a whole number > 0"},
         {{"--app", "a", "--data", "d", "--fps", "-1"}, "--fps needs a whole number >= 0"},
         {{"--app", "a", "--data", "d", "--seconds", "1", "--frames", "3"}, "cannot be used together"},
+        {{"--app", "a", "--data", "d", "--setting", "novalue"}, "--setting needs KEY=VALUE"},
+        {{"--app", "a", "--data", "d", "--setting", "=v"}, "--setting needs KEY=VALUE with a non-empty key"},
+        {{"--app", "a", "--data", "d", "--setting"}, "option --setting needs a value"},
     };
     for (const auto& [args, message] : cases) {
         ParsedOptions p = ParseOptions(args);

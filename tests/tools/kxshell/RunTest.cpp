@@ -1,34 +1,42 @@
-// The kxshell executable, run as a separate process.
+// The kxshell executable, run as a separate process on a small application.
+#include "tests/tools/kxshell/ChildProcess.h"
+
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// A running kxshell.
+class ShellProcess : public kx::test::ChildProcess {
+public:
+    explicit ShellProcess(std::vector<std::string> args) : ChildProcess(KXSHELL_BINARY, std::move(args)) {}
+};
 
 struct Outcome {
     int status;
     std::string output;
 };
 
-Outcome RunShell(const std::string& args) {
-    std::string command = std::string(KXSHELL_BINARY) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return {-1, "popen failed"};
-    Outcome out{-1, {}};
-    std::array<char, 4096> buffer;
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        out.output.append(buffer.data(), n);
-    int raw = pclose(pipe);
-    out.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return out;
+Outcome RunShell(std::vector<std::string> args) {
+    ShellProcess shell(std::move(args));
+    const int status = shell.Wait();
+    return {status, shell.output()};
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
 }
 
 class Shell : public ::testing::Test {
@@ -40,54 +48,123 @@ protected:
         fs::create_directories(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
-    std::string demoApp() const { return KX_SOURCE_DIR "/demo/app"; }
+
+    void Write(const fs::path& path, const std::string& text) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+    }
+    // An application whose boot scene holds Startup with the log file writer (on the object that
+    // outlives the boot scene), and whose login scene is empty.
+    fs::path MakeApp() {
+        const fs::path app = dir / "app";
+        Write(app / "app.json", R"({"format": "kx.app/1", "name": "Fixture", "scenes": [
+            {"path": "Assets/Scenes/Boot.scene", "file": "scenes/Boot.scene"},
+            {"path": "Assets/Scenes/ScLogin.scene", "file": "scenes/ScLogin.scene"}]})");
+        Write(app / "scenes" / "Boot.scene", R"({"format": "kx.scene/1", "objects": [
+            {"name": "Startup", "components": [{"type": "Startup", "fields": {"manifests": []}},
+                                               {"type": "QLog"}]}]})");
+        Write(app / "scenes" / "ScLogin.scene",
+              R"({"format": "kx.scene/1", "objects": [{"name": "Login"}]})");
+        Write(app / "settings.json",
+              R"({"format": "kx.settings/1", "settings": {"crashreport.appid": "kx-test"}})");
+        fs::create_directories(app / "assets");
+        return app;
+    }
+    fs::path Zip(const fs::path& appDir) {
+        const fs::path package = dir / "app.zip";
+        const std::string zip = "cd '" + appDir.string() + "' && zip -qr '" + package.string() + "' .";
+        EXPECT_EQ(std::system(zip.c_str()), 0);
+        return package;
+    }
+    std::string LogFileText() {
+        std::string text;
+        if (!fs::is_directory(dir / "data" / "Log")) return text;
+        for (const auto& entry : fs::directory_iterator(dir / "data" / "Log")) {
+            std::ifstream in(entry.path());
+            text += std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        return text;
+    }
 
     fs::path dir;
 };
 
 TEST_F(Shell, BadArgumentsExitWithTwoAndAHint) {
-    Outcome o = RunShell("--app " + demoApp() + " --frames many");
+    Outcome o = RunShell({"--app", "x", "--frames", "many"});
     EXPECT_EQ(o.status, 2);
     EXPECT_NE(o.output.find("kxshell: --frames needs a whole number > 0, not 'many'"), std::string::npos)
         << o.output;
     EXPECT_NE(o.output.find("Try 'kxshell --help'."), std::string::npos);
-    EXPECT_EQ(RunShell("--help").status, 0);
+    Outcome setting = RunShell({"--app", "x", "--data", "d", "--setting", "oops"});
+    EXPECT_EQ(setting.status, 2);
+    EXPECT_NE(setting.output.find("--setting needs KEY=VALUE"), std::string::npos) << setting.output;
+    EXPECT_EQ(RunShell({"--help"}).status, 0);
 }
 
-TEST_F(Shell, AMissingOrBrokenApplicationExitsWithThree) {
-    Outcome missing = RunShell("--app " + (dir / "nothing").string() + " --data " + (dir / "data").string());
+TEST_F(Shell, AnApplicationThatCannotStartExitsWithThree) {
+    Outcome missing = RunShell({"--app", (dir / "nothing").string(), "--data", (dir / "data").string()});
     EXPECT_EQ(missing.status, 3);
     EXPECT_NE(missing.output.find("kxshell: no application at"), std::string::npos) << missing.output;
 
-    fs::create_directories(dir / "app" / "scenes");
-    std::ofstream(dir / "app" / "app.json")
-        << R"({"format": "kx.app/1", "scenes": [{"path": "Assets/Scenes/Boot.scene", "file": "scenes/Boot.scene"}]})";
-    std::ofstream(dir / "app" / "scenes" / "Boot.scene") << R"({"format": "unity/2019"})";
-    Outcome foreign =
-        RunShell("--app " + (dir / "app").string() + " --data " + (dir / "data").string() + " --fps 0");
+    const fs::path app = MakeApp();
+    Write(app / "settings.json", R"({"format": "kx.settings/1", "settings": {"crashreport.appid": 7}})");
+    Outcome settings = RunShell({"--app", app.string(), "--data", (dir / "data").string()});
+    EXPECT_EQ(settings.status, 3);
+    EXPECT_NE(settings.output.find("setting \"crashreport.appid\" must be a text"), std::string::npos)
+        << settings.output;
+
+    fs::remove(app / "settings.json");
+    Write(app / "scenes" / "Boot.scene", R"({"format": "unity/2019"})");
+    Outcome foreign = RunShell({"--app", app.string(), "--data", (dir / "data").string(), "--fps", "0"});
     EXPECT_EQ(foreign.status, 3);
-    EXPECT_NE(foreign.output.find("is not a scene file"), std::string::npos) << foreign.output;
     EXPECT_NE(foreign.output.find("kxshell: cannot load the first scene Assets/Scenes/Boot.scene"),
-              std::string::npos);
+              std::string::npos)
+        << foreign.output;
 }
 
-TEST_F(Shell, AFrameLimitStopsTheRunNormally) {
-    Outcome o = RunShell("--app " + demoApp() + " --data " + (dir / "data").string() + " --frames 5 --fps 0");
+TEST_F(Shell, AFrameLimitStopsTheRunNormallyWithPlainLines) {
+    Outcome o = RunShell(
+        {"--app", MakeApp().string(), "--data", (dir / "data").string(), "--frames", "5", "--fps", "0"});
     EXPECT_EQ(o.status, 0) << o.output;
     EXPECT_NE(o.output.find("kxshell: stopped after 5 frames (limit reached), exit status 0"),
               std::string::npos)
         << o.output;
+    EXPECT_NE(o.output.find(" s] screen: (empty)"), std::string::npos) << o.output;
+    EXPECT_NE(o.output.find("kxshell: the scripts did not start; peak RSS "), std::string::npos);
     EXPECT_TRUE(fs::is_directory(dir / "data" / "cache"));
+    // The boot switched the engine's console output off.
+    EXPECT_EQ(o.output.find("startUp cost time: "), std::string::npos) << o.output;
 }
 
-TEST_F(Shell, TheDemoTicksForThreeSecondsAndQuits) {
-    Outcome o =
-        RunShell("--app " + demoApp() + " --data " + (dir / "data").string() + " --platform IPhonePlayer");
-    EXPECT_EQ(o.status, 0) << o.output;
-    for (const char* line : {"demo: clock started on IPhonePlayer", "demo: tick 1 at", "demo: tick 2 at",
-                             "demo: tick 3 at", "demo: quitting", "(the application quit), exit status 0"})
-        EXPECT_NE(o.output.find(line), std::string::npos) << line << "\n" << o.output;
-    EXPECT_EQ(o.output.find("demo: tick 4"), std::string::npos);
+TEST_F(Shell, SignalsReachThePackagedApplicationAndTheQuitClosesTheLogFile) {
+    ShellProcess shell({"--app", Zip(MakeApp()).string(), "--data", (dir / "data").string(), "--log-console",
+                        "--seconds", "120"});
+    ASSERT_TRUE(shell.WaitFor("GlobalFunc GoToLoginUI cost time: ")) << shell.output();
+
+    shell.Signal(SIGUSR1);
+    ASSERT_TRUE(shell.WaitFor("kxshell: low-memory notice")) << shell.output();
+    shell.Signal(SIGUSR2);
+    ASSERT_TRUE(shell.WaitFor("kxshell: paused")) << shell.output();
+    ASSERT_TRUE(shell.WaitFor("OnApplicationPause")) << shell.output();
+    shell.Signal(SIGUSR2);
+    ASSERT_TRUE(shell.WaitFor("kxshell: resumed")) << shell.output();
+    shell.Signal(SIGTERM);
+    EXPECT_EQ(shell.Wait(), 0) << shell.output();
+
+    const std::string& out = shell.output();
+    EXPECT_EQ(Count(out, "OnApplicationPause\n"), 2u) << out;
+    for (const char* line : {"kxshell: quitting", "OnApplicationQuit", "~GameManager was destroyed",
+                             "(quit signal), exit status 0"})
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    // The application id came from the application's settings file.
+    EXPECT_EQ(out.find("no application id is set"), std::string::npos) << out;
+
+    const std::string logFile = LogFileText();
+    for (const char* line : {"startUp cost time: ", "show StartHealthTips cost time: ",
+                             "GlobalFunc GoToLoginUI cost time: ", "OnApplicationPause"})
+        EXPECT_NE(logFile.find(line), std::string::npos) << line << "\n" << logFile;
+    ASSERT_FALSE(logFile.empty());
+    EXPECT_EQ(logFile.back(), '\n');
 }
 
 } // namespace

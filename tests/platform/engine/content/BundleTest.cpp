@@ -6,6 +6,7 @@
 #include "platform/engine/content/Sprite.h"
 #include "platform/engine/content/TemplateRoot.h"
 #include "platform/engine/content/TextAsset.h"
+#include "platform/engine/content/ZipWriter.h"
 
 namespace kx::engine::test {
 namespace {
@@ -206,6 +207,39 @@ TEST_F(Bundle, ABundleOfTheSameNameCannotBeLoadedTwice) {
               std::string::npos);
     first->Unload(false);
     EXPECT_TRUE(AssetBundle::LoadFromFile(path));
+}
+
+TEST_F(Bundle, OpensBundlesInsideTheApplicationPackage) {
+    ZipWriter package;
+    package.Add("assets/Bundles/login.bundle", ReadFile(WriteSampleBundle(dir)));
+    package.Add("assets/Bundles/fake.bundle", "not a zip");
+    std::string error;
+    ASSERT_TRUE(package.Write(dir / "game.apk", error)) << error;
+    const std::string jar = "jar:file://" + (dir / "game.apk").string() + "!/assets/Bundles/";
+
+    for (bool async : {false, true}) {
+        SCOPED_TRACE(async ? "async" : "sync");
+        auto open = [&](const std::string& url) {
+            if (!async) return AssetBundle::LoadFromFile(url);
+            auto request = AssetBundle::LoadFromFileAsync(url);
+            FramesUntil([&] { return request->isDone(); });
+            return request->assetBundle();
+        };
+        auto bundle = open(jar + "login.bundle");
+        ASSERT_TRUE(bundle);
+        EXPECT_EQ(bundle->path(), jar + "login.bundle");
+        EXPECT_EQ(bundle->LoadAsset<TextAsset>("Tips")->text(), "hello");
+        bundle->Unload(true);
+
+        log.Clear();
+        for (const char* bad : {"absent.bundle", "fake.bundle"})
+            EXPECT_EQ(open(jar + bad), nullptr) << bad;
+        EXPECT_TRUE(log.Contains("Unable to open archive file: " + jar +
+                                     "absent.bundle: " + (dir / "game.apk").string() +
+                                     " has no entry assets/Bundles/absent.bundle",
+                                 LogType::Error));
+        EXPECT_TRUE(log.Contains("Unable to open archive file: " + jar + "fake.bundle: ", LogType::Error));
+    }
 }
 
 } // namespace

@@ -132,6 +132,27 @@ TEST_F(WebRequests, FailuresCarryTheirErrorText) {
     EXPECT_EQ(Finished(WebRequest::Get(server.Url("/broken")))->text(), "it broke");
 }
 
+TEST_F(WebRequests, HttpsRefusesAServerWhoseCertificateNoAuthorityIssued) {
+    const std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes "
+                                "-days 1 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+                                (dir / "key.pem").string() + "' -out '" + (dir / "cert.pem").string() +
+                                "' 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    httplib::SSLServer https((dir / "cert.pem").c_str(), (dir / "key.pem").c_str());
+    ASSERT_TRUE(https.is_valid());
+    https.Get("/hello",
+              [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
+    const int port = https.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { https.listen_after_bind(); });
+
+    auto request = Finished(WebRequest::Get("https://127.0.0.1:" + std::to_string(port) + "/hello"));
+    https.stop();
+    serving.join();
+    EXPECT_EQ(request->result(), WebRequest::Result::ConnectionError);
+    EXPECT_NE(request->error().find("certificate"), std::string::npos) << request->error();
+    EXPECT_EQ(request->text(), "");
+}
+
 TEST_F(WebRequests, SavesTheBodyIntoAFile) {
     auto request = WebRequest::Get(server.Url("/big"));
     request->SetDownloadFile(dir / "deep/dir/big.bin");

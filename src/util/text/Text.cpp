@@ -1,11 +1,11 @@
-#include "src/scriptbridge/Text.h"
+#include "src/util/text/Text.h"
 
 #include "platform/lua/Numbers.h"
-#include "src/scriptbridge/ScriptErrors.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -13,10 +13,6 @@
 namespace kx::text {
 
 namespace {
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return ToLowerInvariant(a) == b;
-}
 
 bool StartsNumber(std::string_view s) {
     if (!s.empty() && (s.front() == '-' || s.front() == '+')) s.remove_prefix(1);
@@ -103,8 +99,8 @@ template <class Int> Int Checked(std::optional<Int> value, const char* typeName)
 
 bool ParseBool(std::string_view s) {
     std::string_view t = Trim(s);
-    if (EqualsIgnoreCase(t, "true")) return true;
-    if (EqualsIgnoreCase(t, "false")) return false;
+    if (engine::EqualsIgnoreCase(t, "true")) return true;
+    if (engine::EqualsIgnoreCase(t, "false")) return false;
     throw FormatException("String '" + std::string(s) + "' was not recognized as a valid Boolean.");
 }
 
@@ -197,6 +193,36 @@ std::string FormatDate(const std::tm& time, std::string_view format, int millise
         }
     }
     return out;
+}
+
+std::vector<std::string_view> Split(std::string_view s, char sep) {
+    std::vector<std::string_view> pieces;
+    ForEachPiece(s, sep, [&](std::string_view p) { pieces.push_back(p); });
+    return pieces;
+}
+
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
+    if (from.empty()) return std::string(text);
+    std::string out;
+    size_t start = 0;
+    for (size_t at = text.find(from); at != std::string_view::npos; at = text.find(from, start)) {
+        out.append(text.substr(start, at - start)).append(to);
+        start = at + from.size();
+    }
+    out.append(text.substr(start));
+    return out;
+}
+
+std::string ForwardSlashes(std::string_view path) {
+    std::string out(path);
+    for (auto& c : out)
+        if (c == '\\') c = '/';
+    return out;
+}
+
+std::string_view FileName(std::string_view path) {
+    auto pos = path.find_last_of("/\\");
+    return pos == std::string_view::npos ? path : path.substr(pos + 1);
 }
 
 std::string_view FileNameWithoutExtension(std::string_view path) {

@@ -1,0 +1,9 @@
+#include "src/boot/AppView.h"
+
+#include "platform/engine/ComponentRegistry.h"
+
+namespace kx {
+
+KX_REGISTER_COMPONENT(AppView);
+
+} // namespace kx

@@ -1,0 +1,22 @@
+#include "src/boot/Boot_lua.h"
+#include "src/boot/GameManager.h"
+
+#include "platform/engine/Component.h"
+#include "platform/framework/LuaEngineRefs.h"
+#include "platform/framework/LuaManager.h"
+#include "platform/lua/ClassBuilder.h"
+
+namespace kx {
+
+void BindGameManager(lua_State* L) {
+    lua::ClassBuilder<GameManager, engine::Component>(L, "GameManager")
+        .Method("FirstLoginInit", &GameManager::FirstLoginInit)
+        .Property("onApplicationQuitCallback", &GameManager::onApplicationQuitCallback)
+        .Property("onApplicationPauseCallback", &GameManager::onApplicationPauseCallback);
+}
+
+namespace {
+[[maybe_unused]] const bool kBound = framework::LuaManager::AddBinder(&BindGameManager);
+} // namespace
+
+} // namespace kx

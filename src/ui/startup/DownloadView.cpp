@@ -1,0 +1,214 @@
+#include "src/ui/startup/DownloadView.h"
+
+#include "platform/engine/Application.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Debug.h"
+#include "platform/framework/AppFacade.h"
+#include "src/boot/AppConst.h"
+#include "src/content/Download.h"
+#include "src/content/VersionOperations.h"
+#include "src/content/Versions.h"
+#include "src/net/HTTPRequest.h"
+#include "src/net/UrlManager.h"
+#include "src/scenes/LevelManager.h"
+#include "src/scriptbridge/Util.h"
+#include "src/ui/startup/TipCenter.h"
+#include "src/ui/startup/Utility.h"
+
+#include <rapidjson/document.h>
+
+namespace kx {
+
+KX_REGISTER_COMPONENT(DownloadView);
+
+namespace {
+
+std::string Tip(std::string_view key) {
+    return TipCenter::Instance().GetTipStr(key);
+}
+
+// The tip with every "{0}" replaced by the argument.
+std::string FormatTip(std::string_view key, const std::string& argument) {
+    std::string text = Tip(key);
+    for (size_t at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at + argument.size()))
+        text.replace(at, 3, argument);
+    return text;
+}
+
+UrlManager* Urls() {
+    return framework::AppFacade::Instance().AddManager<UrlManager>("Url");
+}
+
+// Takes a configuration reply in: its data for the scripts and the content address. The message
+// to show instead when the server refused or the reply cannot be read (such a reply cannot carry
+// the address, so it is retried like a failed connection).
+std::optional<std::string> ApplyConfigReply(const std::string& body) {
+    rapidjson::Document reply;
+    reply.Parse(body.data(), body.size());
+    if (reply.HasParseError() || !reply.IsObject())
+        return FormatTip("connect_update_server_fail", "the reply is not a JSON object");
+    int32_t code = 0;
+    try {
+        code = Util::GetJsonValue<int32_t>(reply, "code");
+    } catch (const std::exception& error) {
+        return FormatTip("connect_update_server_fail", error.what());
+    }
+    if (code != 0) return FormatTip("server_error", std::to_string(code));
+    Urls()->ParseServerJson(reply);
+    Versions::DownloadURL = Util::GetJsonValue<std::string>(reply, "updateUrl");
+    return std::nullopt;
+}
+
+LevelManager* Levels() {
+    return framework::AppFacade::Instance().GetManager<LevelManager>("LevelManager");
+}
+
+} // namespace
+
+void DownloadView::Init(std::shared_ptr<StartUpWndManager> wndMgr, std::function<void()> ac) {
+    updateLoadingManager = std::move(wndMgr);
+    _updateCompleteAc = std::move(ac);
+}
+
+void DownloadView::StartUpdate() {
+    StartCheck();
+}
+
+void DownloadView::Quit() {
+    engine::Application::Quit();
+}
+
+void DownloadView::Start() {
+    if (AppConst::UpdateMode) {
+        updateLoadingManager = std::make_shared<StartUpWndManager>();
+        updateLoadingManager->OnInit();
+        _updateCompleteAc = [this] { LoadMainUI(); };
+        updateLoadingManager->StartUpdateLoading();
+        RequestConfig();
+    } else {
+        LoadMainUI();
+    }
+    if (LevelManager* levels = Levels()) levels->RemoveLoadUi();
+}
+
+void DownloadView::ShowProgress(int step, std::string_view tipKey) {
+    if (updateLoadingManager) updateLoadingManager->UpdateLoadingProgress(step, Tip(tipKey));
+}
+
+void DownloadView::ShowRetry(const std::string& message, std::function<void()> retry) {
+    if (updateLoadingManager) updateLoadingManager->ShowTipWnd(message, Tip("retry"), std::move(retry), "");
+}
+
+void DownloadView::RequestConfig() {
+    UrlManager* urls = Urls();
+    auto data = std::make_shared<HttpData>(urls->GetGameUrl());
+    data->timeout = kConfigTimeoutMs;
+    data->SetMethod("POST");
+    data->AddPostData("action", "9");
+    data->AddPostData("game_key", urls->GetGameKey());
+    engine::Ref<DownloadView> self(this);
+    auto request = std::make_shared<HTTPRequest>(data, [self](const HTTPResponse& response) {
+        if (DownloadView* view = self.Get()) view->OnResponseEvent(response);
+    });
+    request->Start();
+    ShowProgress(0, "request_account_server");
+}
+
+void DownloadView::OnResponseEvent(const HTTPResponse& response) {
+    std::optional<std::string> message;
+    if (!response.error.empty()) {
+        message = FormatTip("connect_update_server_fail", response.error);
+    } else if (response.responseStr.empty()) {
+        message = "null";
+    } else {
+        engine::Debug::Log("====-----Http action 9 POST jsonStr :" + response.responseStr);
+        message = ApplyConfigReply(response.responseStr);
+    }
+    if (!message) {
+        StartCheck();
+        return;
+    }
+    ShowRetry(*message, [this] { RequestConfig(); });
+}
+
+void DownloadView::StartCheck() {
+    StopTask(m_checkTask);
+    m_checkTask = StartTask(CheckUpdate());
+}
+
+engine::FrameTask DownloadView::CheckUpdate() {
+    auto update = Versions::UpdateAsync({kManifestName});
+    ShowProgress(0, "check_update");
+    while (!update->isDone()) {
+        ShowProgress(static_cast<int>(update->progress * 0.5f * 100), "check_update");
+        co_await engine::NextFrame();
+    }
+    ShowProgress(50, "check_update");
+    if (update->status == OperationStatus::Failed) {
+        ShowRetry(kManifestFailedText, [this] { StartCheck(); });
+        co_return;
+    }
+    auto size = Versions::GetDownloadSizeAsync();
+    m_sizeOperation = size;
+    engine::Ref<DownloadView> self(this);
+    size->completed.Add([self, size](Operation&) {
+        if (DownloadView* view = self.Get()) view->OnDownloadSize(size);
+    });
+    while (!size->isDone()) {
+        ShowProgress(static_cast<int>((update->progress * 0.5f + 0.5f) * 100), "enter_game");
+        co_await engine::NextFrame();
+    }
+    ShowProgress(100, "check_update");
+}
+
+void DownloadView::OnDownloadSize(const std::shared_ptr<GetDownloadSize>& size) {
+    if (size->result.empty()) {
+        OnUpdateComplete(false, nullptr);
+        return;
+    }
+    auto download = Versions::DownloadAsync(size->result);
+    m_downloadOperation = download;
+    engine::Ref<DownloadView> self(this);
+    download->completed.Add([self, download](Operation&) {
+        if (DownloadView* view = self.Get()) view->OnUpdateComplete(true, download);
+    });
+}
+
+void DownloadView::OnUpdateComplete(bool bNeedUpdate, const std::shared_ptr<Operation>& op) {
+    if (bNeedUpdate && op && op->status == OperationStatus::Failed) {
+        engine::Debug::LogWarning("更新失败， err = " + op->error);
+        StartCheck();
+        return;
+    }
+    isDownNewFile = bNeedUpdate;
+    Versions::ClearAsync();
+    if (_updateCompleteAc) _updateCompleteAc();
+}
+
+void DownloadView::LoadMainUI() {
+    auto* host = framework::AppFacade::Instance().AddManager<framework::LuaManager>("LuaManager");
+    if (host->InitStart(isDownNewFile, luaStartup))
+        Util::SafeCall(ScriptEntries::GoToLoginUI);
+    else
+        engine::Destroy(this);
+    if (LevelManager* levels = Levels()) levels->UnDoLoading();
+}
+
+void DownloadView::Update() {
+    if (!updateLoadingManager || !Download::Working()) return;
+    const uint64_t total = Download::TotalSize();
+    const uint64_t done = Download::TotalDownloadedBytes();
+    const int step =
+        total == 0 ? 0 : static_cast<int>(static_cast<double>(done) / static_cast<double>(total) * 100);
+    updateLoadingManager->UpdateLoadingProgress(step, std::nullopt,
+                                                Utility::FormatBytes(done) + "/" +
+                                                    Utility::FormatBytes(total) + "(速度 " +
+                                                    Utility::FormatBytes(Download::TotalBandwidth) + "/s)");
+}
+
+void DownloadView::OnDestroy() {
+    if (updateLoadingManager) updateLoadingManager->OnDestroy();
+    updateLoadingManager = nullptr;
+}
+
+} // namespace kx

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/engine/Behaviour.h"
+#include "platform/framework/LuaManager.h"
+#include "src/content/Operation.h"
+#include "src/net/HTTPResponse.h"
+#include "src/scriptbridge/ScriptEntries.h"
+#include "src/ui/startup/StartUpWndManager.h"
+
+#include <functional>
+#include <memory>
+
+namespace kx {
+
+class GetDownloadSize;
+class DownloadVersions;
+
+// The update screen of the login scene: asks the configuration server for the content address,
+// checks the manifest "KX", downloads what is missing, clears stale downloads and then hands
+// over to the Lua scripts.
+class DownloadView : public engine::Behaviour {
+public:
+    static constexpr const char* kManifestName = "KX";
+    static constexpr const char* kManifestFailedText = "更新版本信息失败，请检测网络连接后重试。";
+    static constexpr int kConfigTimeoutMs = 5000;
+
+    // What the hand-over starts the Lua host with; the boot adds its timing lines (onStage).
+    static inline framework::LuaStartup luaStartup = ScriptEntries::HostStartup();
+
+    std::shared_ptr<StartUpWndManager> updateLoadingManager;
+    // Run when the flow has ended; the hand-over (LoadMainUI).
+    std::function<void()> _updateCompleteAc;
+    bool isDownNewFile = false;
+
+    void Init(std::shared_ptr<StartUpWndManager> wndMgr, std::function<void()> ac);
+    // Starts the checking task.
+    void StartUpdate();
+    void Quit();
+
+    void OnResponseEvent(const HTTPResponse& response);
+    void OnUpdateComplete(bool bNeedUpdate, const std::shared_ptr<Operation>& op);
+    // Starts the Lua host (registered as "LuaManager", added when missing) with isDownNewFile;
+    // a first start (or one without new content) goes to "GlobalFunc"."GoToLoginUI", a restart
+    // removes this component; then the level manager ends its loading screen.
+    void LoadMainUI();
+
+protected:
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void RequestConfig();
+    void StartCheck();
+    engine::FrameTask CheckUpdate();
+    void OnDownloadSize(const std::shared_ptr<GetDownloadSize>& size);
+    void ShowRetry(const std::string& message, std::function<void()> retry);
+
+    void ShowProgress(int step, std::string_view tipKey);
+
+    engine::TaskHandle m_checkTask;
+    std::shared_ptr<GetDownloadSize> m_sizeOperation;
+    std::shared_ptr<DownloadVersions> m_downloadOperation;
+};
+
+} // namespace kx

@@ -1,0 +1,61 @@
+#include "src/ui/startup/TipCenter.h"
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/content/TextAsset.h"
+#include "src/resources/ResourceMgrEx.h"
+#include "src/scriptbridge/ScriptErrors.h"
+
+#include <rapidjson/document.h>
+
+namespace kx {
+
+namespace {
+
+std::string LoadTipsText() {
+    try {
+        const engine::TextAsset* asset = ResourceMgrEx::Instance()->LoadTextAsset(TipCenter::kTipsPath, true);
+        return asset ? std::string(asset->text()) : std::string();
+    } catch (const FileNotFoundException&) {
+        return {};
+    }
+}
+
+} // namespace
+
+TipCenter& TipCenter::Instance() {
+    static TipCenter instance;
+    return instance;
+}
+
+void TipCenter::InitTips() {
+    tipsMap.clear();
+    const std::string text = LoadTipsText();
+    if (text.empty()) return;
+    rapidjson::Document doc;
+    doc.Parse(text.data(), text.size());
+    if (doc.HasParseError() || !doc.IsObject()) return;
+    auto tips = doc.FindMember("tips");
+    if (tips == doc.MemberEnd() || !tips->value.IsArray()) return;
+    for (const auto& entry : tips->value.GetArray()) {
+        if (!entry.IsObject()) continue;
+        auto name = entry.FindMember("name");
+        if (name == entry.MemberEnd() || !name->value.IsString()) continue;
+        auto [it, added] = tipsMap.try_emplace(name->value.GetString());
+        if (!added) continue;
+        // Entries are texts; a member of another kind is left out of the tip.
+        for (const auto& member : entry.GetObject())
+            if (member.value.IsString())
+                it->second.emplace(std::string(member.name.GetString(), member.name.GetStringLength()),
+                                   std::string(member.value.GetString(), member.value.GetStringLength()));
+    }
+    engine::Debug::LogWarning("InitTips() 2");
+}
+
+std::string TipCenter::GetTipStr(std::string_view key) const {
+    auto tip = tipsMap.find(key);
+    if (tip == tipsMap.end()) return {};
+    auto text = tip->second.find(kLanguage);
+    return text == tip->second.end() ? std::string() : text->second;
+}
+
+} // namespace kx
