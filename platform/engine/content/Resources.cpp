@@ -1,14 +1,13 @@
 #include "platform/engine/content/Resources.h"
 
 #include "platform/engine/Application.h"
+#include "platform/engine/Ascii.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/MainThread.h"
 #include "platform/engine/content/ApplicationPackage.h"
 #include "platform/engine/content/AssetDecoder.h"
 #include "platform/engine/content/AssetObject.h"
 
-#include <algorithm>
-#include <cctype>
 #include <unordered_map>
 
 namespace kx::engine {
@@ -16,13 +15,6 @@ namespace kx::engine {
 namespace {
 
 constexpr std::string_view kFolder = "Resources/";
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
 
 std::string WithoutExtension(std::string_view path) {
     size_t slash = path.rfind('/');
@@ -63,15 +55,15 @@ Folder& Refreshed() {
     folder.files = source ? source->List(kFolder) : std::vector<std::string>{};
     for (int i = 0; i < static_cast<int>(folder.files.size()); ++i) {
         std::string_view relative = std::string_view(folder.files[i]).substr(kFolder.size());
-        folder.byName[Lower(relative)].push_back(i);
-        folder.byName[Lower(WithoutExtension(relative))].push_back(i);
+        folder.byName[ToLowerAscii(relative)].push_back(i);
+        folder.byName[ToLowerAscii(WithoutExtension(relative))].push_back(i);
     }
     return folder;
 }
 
 // The file a (path, type) load targets: its number in folder.files, -1 when none fits.
 int Target(const Folder& folder, std::string_view path, AssetType type) {
-    auto it = folder.byName.find(Lower(path));
+    auto it = folder.byName.find(ToLowerAscii(path));
     if (it == folder.byName.end()) return -1;
     for (int index : it->second)
         if (CanLoadAs(AssetTypeForPath(folder.files[static_cast<size_t>(index)]), type)) return index;

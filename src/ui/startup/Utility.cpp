@@ -1,6 +1,6 @@
 #include "src/ui/startup/Utility.h"
 
-#include "src/scriptbridge/Text.h"
+#include "src/util/text/Text.h"
 
 namespace kx {
 

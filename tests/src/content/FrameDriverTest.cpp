@@ -2,7 +2,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/LogCapture.h"
 #include "src/content/ContentClock.h"
-#include "src/content/ContentErrors.h"
+#include "src/util/text/Errors.h"
 #include "src/content/Download.h"
 #include "src/content/Loadable.h"
 #include "src/content/Operation.h"
@@ -11,6 +11,9 @@
 #include "tests/src/content/support/ContentTestEnv.h"
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <utility>
 
 namespace kx {
 namespace {
@@ -43,12 +46,14 @@ public:
     static inline std::vector<std::shared_ptr<Item>> Unused;
     int completions = 0;
     bool finishOnUpdate = true;
+    std::function<void(Item&)> onUpdate;
     std::function<void(Item&)> onComplete;
 
 protected:
     void OnUpdate() override {
         m_trace.push_back(m_name);
         m_env.clock().Advance(m_costMs / 1000.0);
+        if (onUpdate) std::exchange(onUpdate, nullptr)(*this);
         if (finishOnUpdate && status == LoadableStatus::Loading) Finish();
     }
     void OnUnload() override { m_trace.push_back("unload " + m_name); }
@@ -210,6 +215,32 @@ TEST_F(FrameDriverTest, PassStartedFromACompletionCallbackResumesTheOuterPass) {
     EXPECT_EQ(trace, (Trace{"a", "b", "c", "d", "b", "d"}));
     EXPECT_EQ(c->completions, 1);
     EXPECT_EQ(Loadable::Loading, (std::vector<Loadable::Ptr>{b, d}));
+}
+
+TEST_F(FrameDriverTest, PassStartedFromInsideUpdateLeavesTheSteppedItemToTheOuterPass) {
+    env.Tick();
+    auto a = Make("a"), b = Make("b", false), c = Make("c");
+    auto innerPass = [](Item&) { Loadable::UpdateLoadables(); };
+    b->onUpdate = innerPass;
+    c->onUpdate = innerPass;
+    for (const auto& item : {a, b, c})
+        item->Load();
+    env.Tick();
+    // Each item is stepped once: the inner passes never see the item whose step started them.
+    EXPECT_EQ(trace, (Trace{"a", "b", "c"}));
+    EXPECT_EQ(c->completions, 1);
+    EXPECT_EQ(Loadable::Loading, std::vector<Loadable::Ptr>{b});
+}
+
+TEST_F(FrameDriverTest, ItemWhoseUpdateThrowsStaysInTheList) {
+    env.Tick();
+    auto a = Make("a", false), thrower = Make("thrower"), c = Make("c");
+    thrower->onUpdate = [](Item&) { throw std::runtime_error("broken step"); };
+    for (const auto& item : {a, thrower, c})
+        item->Load();
+    Updater::time = NowMilliseconds();
+    EXPECT_THROW(Loadable::UpdateLoadables(), std::runtime_error);
+    EXPECT_EQ(Loadable::Loading, (std::vector<Loadable::Ptr>{a, thrower, c}));
 }
 
 TEST_F(FrameDriverTest, UnusedPassStopsAtTheSliceAndReachesItemsReleasedMeanwhile) {
