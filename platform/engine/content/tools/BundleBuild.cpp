@@ -59,7 +59,7 @@ bool Expand(const std::filesystem::path& sourceDir, const std::string& entry, st
 
 } // namespace
 
-std::optional<BundleBuildSpec> BundleBuildSpec::Parse(std::string_view json, std::string& error) {
+std::optional<BundleBuildPlan> BundleBuildPlan::Parse(std::string_view json, std::string& error) {
     rapidjson::Document doc;
     doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
     const rapidjson::Value* format = doc.HasParseError() ? nullptr : JsonMember(doc, "format");
@@ -67,13 +67,13 @@ std::optional<BundleBuildSpec> BundleBuildSpec::Parse(std::string_view json, std
         error = "not a bundle build description (its \"format\" must be \"kx.bundlebuild/1\")";
         return std::nullopt;
     }
-    BundleBuildSpec spec;
+    BundleBuildPlan plan;
     if (auto m = doc.FindMember("manifestBundle"); m != doc.MemberEnd()) {
         if (!m->value.IsString()) {
             error = "\"manifestBundle\" must be a string";
             return std::nullopt;
         }
-        spec.manifestBundle = m->value.GetString();
+        plan.manifestBundle = m->value.GetString();
     }
     auto bundles = doc.FindMember("bundles");
     if (bundles == doc.MemberEnd() || !bundles->value.IsArray()) {
@@ -90,16 +90,16 @@ std::optional<BundleBuildSpec> BundleBuildSpec::Parse(std::string_view json, std
             return std::nullopt;
         }
         bundle.name = name->GetString();
-        spec.bundles.push_back(std::move(bundle));
+        plan.bundles.push_back(std::move(bundle));
     }
-    return spec;
+    return plan;
 }
 
-std::optional<BundleManifestData> BuildBundles(const BundleBuildSpec& spec,
+std::optional<BundleManifestData> BuildBundles(const BundleBuildPlan& plan,
                                                const std::filesystem::path& sourceDir,
                                                const std::filesystem::path& outDir, std::string& error) {
-    std::set<std::string> names{spec.manifestBundle};
-    for (const auto& b : spec.bundles) {
+    std::set<std::string> names{plan.manifestBundle};
+    for (const auto& b : plan.bundles) {
         if (!IsSafeEntryName(b.name) || b.name.back() == '/' || !names.insert(b.name).second) {
             error = fmt::format("bundle name \"{0}\" is unsafe or used twice", b.name);
             return std::nullopt;
@@ -107,9 +107,9 @@ std::optional<BundleManifestData> BuildBundles(const BundleBuildSpec& spec,
     }
     BundleManifestData manifest;
     std::set<std::string> assigned;
-    for (const auto& b : spec.bundles) {
+    for (const auto& b : plan.bundles) {
         for (const std::string& d : b.dependencies) {
-            if (d == b.name || d == spec.manifestBundle || !names.count(d)) {
+            if (d == b.name || d == plan.manifestBundle || !names.count(d)) {
                 error = fmt::format(
                     "bundle \"{0}\" depends on \"{1}\", which is not another bundle of the build", b.name, d);
                 return std::nullopt;
@@ -130,8 +130,8 @@ std::optional<BundleManifestData> BuildBundles(const BundleBuildSpec& spec,
         if (!written) return std::nullopt;
         manifest.bundles.push_back({b.name, written->hash, written->crc, b.dependencies});
     }
-    if (!IsSafeEntryName(spec.manifestBundle) ||
-        !WriteManifestBundle(outDir / spec.manifestBundle, spec.manifestBundle, manifest, error))
+    if (!IsSafeEntryName(plan.manifestBundle) ||
+        !WriteManifestBundle(outDir / plan.manifestBundle, plan.manifestBundle, manifest, error))
         return std::nullopt;
     return manifest;
 }

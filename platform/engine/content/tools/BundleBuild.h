@@ -14,7 +14,7 @@
 
 namespace kx::engine {
 
-struct BundleBuildSpec {
+struct BundleBuildPlan {
     struct Bundle {
         std::string name;
         std::vector<std::string> assets;
@@ -23,13 +23,13 @@ struct BundleBuildSpec {
     std::string manifestBundle = "StreamingAssets";
     std::vector<Bundle> bundles;
 
-    static std::optional<BundleBuildSpec> Parse(std::string_view json, std::string& error);
+    static std::optional<BundleBuildPlan> Parse(std::string_view json, std::string& error);
 };
 
 // Writes every bundle as outDir/<name> (assets read from sourceDir/<asset path>) and the
 // manifest bundle as outDir/<manifestBundle>; returns the manifest. std::nullopt with a reason
 // for unsafe names, missing files, an asset in two bundles or unknown dependencies.
-std::optional<BundleManifestData> BuildBundles(const BundleBuildSpec& spec,
+std::optional<BundleManifestData> BuildBundles(const BundleBuildPlan& plan,
                                                const std::filesystem::path& sourceDir,
                                                const std::filesystem::path& outDir, std::string& error);
 

@@ -76,15 +76,15 @@ int RunBundleCommand(std::span<const std::string_view> args, std::ostream& out, 
         return 1;
     }
     std::string error;
-    auto spec = BundleBuildSpec::Parse(*text, error);
-    auto manifest = spec ? BuildBundles(*spec, (*a)[1], (*a)[2], error) : std::nullopt;
+    auto plan = BundleBuildPlan::Parse(*text, error);
+    auto manifest = plan ? BuildBundles(*plan, (*a)[1], (*a)[2], error) : std::nullopt;
     if (!manifest) {
         err << "kxpack bundle: " << (*a)[0] << ": " << error << "\n";
         return 1;
     }
     for (const auto& b : manifest->bundles)
         out << b.name << " " << b.hash.ToString() << " " << b.crc << "\n";
-    out << spec->manifestBundle << " (manifest)\n";
+    out << plan->manifestBundle << " (manifest)\n";
     return 0;
 }
 

@@ -52,21 +52,21 @@ ResourceTestEnv::~ResourceTestEnv() {
     ResetResourceState();
 }
 
-void ResourceTestEnv::AddBuiltinContent(const std::vector<BundleSpec>& bundles, const std::string& name) {
+void ResourceTestEnv::AddBuiltinContent(const std::vector<BundlePlan>& bundles, const std::string& name) {
     auto manifest = std::make_shared<Manifest>();
     manifest->includeInBuild = true;
     manifest->version = 1;
     std::map<std::string, int32_t> ids;
-    for (const auto& spec : bundles)
-        ids[spec.name] = static_cast<int32_t>(ids.size());
-    for (const auto& spec : bundles) {
+    for (const auto& plan : bundles)
+        ids[plan.name] = static_cast<int32_t>(ids.size());
+    for (const auto& plan : bundles) {
         auto info = std::make_shared<BundleInfo>();
-        info->id = ids[spec.name];
-        info->name = spec.name;
-        for (const auto& dependency : spec.dependencies)
+        info->id = ids[plan.name];
+        info->name = plan.name;
+        for (const auto& dependency : plan.dependencies)
             info->deps.push_back(ids.at(dependency));
-        engine::BundleWriter writer(spec.name);
-        for (const auto& [path, bytes] : spec.assets) {
+        engine::BundleWriter writer(plan.name);
+        for (const auto& [path, bytes] : plan.assets) {
             AssetInfo asset;
             asset.id = static_cast<int32_t>(manifest->allAssetPaths.size());
             asset.bundle = info->id;
@@ -75,14 +75,14 @@ void ResourceTestEnv::AddBuiltinContent(const std::vector<BundleSpec>& bundles, 
             manifest->assets.push_back(asset);
             writer.Add(path, bytes);
         }
-        if (spec.written) {
+        if (plan.written) {
             std::string error;
-            auto written = writer.Write(playerData() / spec.name, error);
+            auto written = writer.Write(playerData() / plan.name, error);
             ASSERT_TRUE(written) << error;
             info->crc = written->crc;
             info->size = written->size;
         }
-        manifest->nameWithBundles[spec.name] = info;
+        manifest->nameWithBundles[plan.name] = info;
         manifest->bundles.push_back(info);
     }
     manifest->Remapping();

@@ -10,7 +10,7 @@
 
 namespace kx::test {
 
-struct BundleSpec {
+struct BundlePlan {
     std::string name;
     std::vector<std::pair<std::string, std::string>> assets; // asset path -> bytes
     std::vector<std::string> dependencies;                   // bundle names
@@ -24,7 +24,7 @@ public:
 
     // Writes the bundles and registers the manifest `name` that lists them. Asset file names become short
     // names ("Main.lua.txt").
-    void AddBuiltinContent(const std::vector<BundleSpec>& bundles, const std::string& name = "kx");
+    void AddBuiltinContent(const std::vector<BundlePlan>& bundles, const std::string& name = "kx");
 
     engine::LogCapture log;
 };
