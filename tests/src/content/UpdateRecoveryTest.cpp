@@ -39,25 +39,9 @@ std::string Bytes(size_t n, char seed) {
 // Writes the bundles and the manifest "kx" with its version file into `dir`. The trailing comment
 // makes the manifest longer than one read step, so a throttled transfer of it is caught half done.
 void WriteContent(const fs::path& dir, int version, const Files& bundles) {
-    Manifest m;
-    m.version = version;
-    std::vector<std::string> paths;
-    for (const auto& [name, bytes] : bundles) {
-        auto info = std::make_shared<BundleInfo>();
-        info->id = static_cast<int32_t>(m.bundles.size());
-        info->name = name;
-        info->size = bytes.size();
-        info->crc = ComputeCRC32(bytes);
-        info->assets = {info->id};
-        AssetInfo asset;
-        asset.id = info->id;
-        asset.bundle = info->id;
-        m.assets.push_back(asset);
-        m.bundles.push_back(info);
-        paths.push_back("Assets/" + name + ".txt");
+    Manifest m = test::MakeManifest(version, {bundles.begin(), bundles.end()});
+    for (const auto& [name, bytes] : bundles)
         WriteFile(dir / name, bytes);
-    }
-    m.SetAllAssetPaths(paths);
     m.Save(dir / "kx");
     std::ofstream(dir / "kx", std::ios::app) << "# " << std::string(600, '-') << "\n";
     m.SaveVersion(dir / "kx");

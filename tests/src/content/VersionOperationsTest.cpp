@@ -17,30 +17,7 @@ namespace fs = std::filesystem;
 using test::ReadFile;
 using test::WriteFile;
 
-// A one-bundle-per-asset manifest written with Save, as the content build writes it.
-Manifest MakeManifest(int version, const std::vector<std::pair<std::string, std::string>>& bundles) {
-    Manifest m;
-    m.version = version;
-    std::vector<std::string> paths;
-    for (const auto& [name, bytes] : bundles) {
-        auto info = std::make_shared<BundleInfo>();
-        info->id = static_cast<int32_t>(m.bundles.size());
-        info->name = name;
-        info->size = bytes.size();
-        info->crc = ComputeCRC32(bytes);
-        info->assets = {info->id};
-        AssetInfo asset;
-        asset.id = info->id;
-        asset.bundle = info->id;
-        m.assets.push_back(asset);
-        paths.push_back("Assets/" + name + ".txt");
-        m.nameWithBundles[name] = info;
-        m.bundles.push_back(info);
-    }
-    m.SetAllAssetPaths(paths);
-    m.Remapping();
-    return m;
-}
+using test::MakeManifest;
 
 class VersionOperationsTest : public ::testing::Test {
 protected:

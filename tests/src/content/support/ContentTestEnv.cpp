@@ -4,6 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/content/BundleWriter.h"
 #include "src/content/Bundle.h"
+#include "src/content/Crc32.h"
 #include "src/content/Download.h"
 #include "src/content/EngineIO.h"
 #include "src/content/Loadable.h"
@@ -159,6 +160,31 @@ void MakeBundle(const fs::path& bundlePath, const std::vector<std::pair<std::str
         writer.Add(path, bytes);
     std::string error;
     if (!writer.Write(bundlePath, error)) throw std::runtime_error("bundle not written: " + error);
+}
+
+Manifest MakeManifest(int version, const std::vector<std::pair<std::string, std::string>>& bundles,
+                      const std::string& assetDir) {
+    Manifest m;
+    m.version = version;
+    std::vector<std::string> paths;
+    for (const auto& [name, bytes] : bundles) {
+        auto info = std::make_shared<BundleInfo>();
+        info->id = static_cast<int32_t>(m.bundles.size());
+        info->name = name;
+        info->size = bytes.size();
+        info->crc = ComputeCRC32(bytes);
+        info->assets = {info->id};
+        AssetInfo asset;
+        asset.id = info->id;
+        asset.bundle = info->id;
+        m.assets.push_back(asset);
+        paths.push_back(assetDir + name + ".txt");
+        m.nameWithBundles[name] = info;
+        m.bundles.push_back(info);
+    }
+    m.SetAllAssetPaths(paths);
+    m.Remapping();
+    return m;
 }
 
 } // namespace kx::test

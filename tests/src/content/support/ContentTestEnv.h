@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/Clock.h"
+#include "src/content/Manifest.h"
 
 #include <chrono>
 #include <filesystem>
@@ -51,6 +52,11 @@ std::string SnapshotTree(const std::filesystem::path& dir, const std::filesystem
 } // namespace kx::test
 
 namespace kx::test {
+
+// A manifest with one asset per bundle ("<assetDir><bundle name>.txt"), sized and CRC'd from the
+// given bytes, as the content build writes it.
+Manifest MakeManifest(int version, const std::vector<std::pair<std::string, std::string>>& bundles,
+                      const std::string& assetDir = "Assets/");
 
 // A zip archive of the files (name -> bytes) made with the `zip` tool.
 void MakeZip(const std::filesystem::path& zipPath,

@@ -6,7 +6,6 @@
 #include "platform/framework/LuaScriptLoader.h"
 #include "platform/kelp/Controller.h"
 #include "platform/kelp/UIInput.h"
-#include "src/content/Crc32.h"
 #include "src/content/Manifest.h"
 #include "src/content/VersionOperations.h"
 #include "src/content/Versions.h"
@@ -14,6 +13,7 @@
 #include "src/net/UrlManager.h"
 #include "src/scenes/LevelManager.h"
 #include "src/ui/startup/TipCenter.h"
+#include "tests/src/content/support/ContentTestEnv.h"
 #include "tests/src/content/support/TestServers.h"
 #include "tests/src/ui/startup/StartUpTestSupport.h"
 
@@ -36,26 +36,7 @@ using Bundles = std::vector<std::pair<std::string, std::string>>; // bundle name
 
 // A manifest with one asset per bundle, written as the content build writes it.
 void SaveManifest(const fs::path& path, int version, const Bundles& bundles) {
-    Manifest m;
-    m.version = version;
-    std::vector<std::string> paths;
-    for (const auto& [name, bytes] : bundles) {
-        auto info = std::make_shared<BundleInfo>();
-        info->id = static_cast<int32_t>(m.bundles.size());
-        info->name = name;
-        info->size = bytes.size();
-        info->crc = ComputeCRC32(bytes);
-        info->assets = {info->id};
-        AssetInfo asset;
-        asset.id = info->id;
-        asset.bundle = info->id;
-        m.assets.push_back(asset);
-        paths.push_back("Assets/ResSource/" + name + ".txt");
-        m.nameWithBundles[name] = info;
-        m.bundles.push_back(info);
-    }
-    m.SetAllAssetPaths(paths);
-    m.Remapping();
+    Manifest m = test::MakeManifest(version, bundles, "Assets/ResSource/");
     fs::create_directories(path.parent_path());
     m.Save(path);
     m.SaveVersion(path);
