@@ -9,8 +9,8 @@ namespace {
 struct Xorshift128 {
     uint32_t x, y, z, w;
 
-    void Seed(uint32_t seed) {
-        x = seed;
+    void Reset(uint32_t value) {
+        x = value;
         y = x * 1812433253u + 1;
         z = y * 1812433253u + 1;
         w = z * 1812433253u + 1;
@@ -28,7 +28,7 @@ struct Xorshift128 {
 Xorshift128& State() {
     static Xorshift128 state = [] {
         Xorshift128 s{};
-        s.Seed(std::random_device{}());
+        s.Reset(std::random_device{}());
         return s;
     }();
     return state;
@@ -36,8 +36,8 @@ Xorshift128& State() {
 
 } // namespace
 
-void Random::InitState(int32_t seed) {
-    State().Seed(static_cast<uint32_t>(seed));
+void Random::InitState(int32_t value) {
+    State().Reset(static_cast<uint32_t>(value));
 }
 
 int Random::Range(int min, int max) {

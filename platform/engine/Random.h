@@ -8,7 +8,7 @@ namespace kx::engine {
 
 class Random {
 public:
-    static void InitState(int32_t seed);
+    static void InitState(int32_t value);
 
     // Integer in [min, max); returns min when max <= min.
     static int Range(int min, int max);

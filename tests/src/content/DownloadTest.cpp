@@ -21,10 +21,10 @@ namespace fs = std::filesystem;
 using test::ReadFile;
 using test::WriteFile;
 
-std::string Bytes(size_t n, char seed = 'a') {
+std::string Bytes(size_t n, char start = 'a') {
     std::string s(n, '\0');
     for (size_t i = 0; i < n; ++i)
-        s[i] = static_cast<char>(seed + i % 23);
+        s[i] = static_cast<char>(start + i % 23);
     return s;
 }
 

@@ -29,10 +29,10 @@ using test::ReadFile;
 using test::WriteFile;
 using Files = std::map<std::string, std::string>; // bundle name -> bytes
 
-std::string Bytes(size_t n, char seed) {
+std::string Bytes(size_t n, char start) {
     std::string s(n, '\0');
     for (size_t i = 0; i < n; ++i)
-        s[i] = static_cast<char>(seed + i % 29);
+        s[i] = static_cast<char>(start + i % 29);
     return s;
 }
 

@@ -25,8 +25,8 @@ constexpr size_t kSmallAsset = 2048;
 constexpr int kBigEntries = 100;
 constexpr size_t kBigEntry = 1 << 20;
 
-std::string RandomBytes(size_t size, uint32_t seed) {
-    std::mt19937 random(seed);
+std::string RandomBytes(size_t size, uint32_t start) {
+    std::mt19937 random(start);
     std::string bytes(size, '\0');
     for (char& c : bytes)
         c = static_cast<char>('a' + random() % 16); // compressible, like text
