@@ -7,6 +7,7 @@
 #include "platform/framework/LuaScriptLoader.h"
 #include "src/boot/AppSettings.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -22,8 +23,10 @@ void WriteText(const fs::path& path, std::string_view text) {
 }
 
 void BootFixture::SetUp() {
-    root = fs::temp_directory_path() / ("kx_boot_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // Parameterised test names carry a "/"; one flat folder per case keeps the clean-up whole.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    root = fs::temp_directory_path() / ("kx_boot_" + std::to_string(::getpid()) + "_" + name);
     fs::remove_all(root);
     fs::create_directories(streamingAssets());
     fs::create_directories(data());
