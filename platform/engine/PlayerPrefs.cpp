@@ -32,6 +32,10 @@ Prefs& ThePrefs() {
     return *prefs;
 }
 
+// A float setting may be NaN or infinite; plain JSON cannot hold those and one such value would
+// make the whole file unreadable.
+constexpr unsigned kJsonFlags = rapidjson::kParseNanAndInfFlag;
+
 std::filesystem::path PrefsFile() {
     return std::filesystem::path(Application::persistentDataPath()) / std::string(PlayerPrefs::kFileName);
 }
@@ -39,7 +43,7 @@ std::filesystem::path PrefsFile() {
 // Why the text is not a settings file, or nothing when it is (values then filled in).
 std::optional<std::string> Parse(const std::string& text, std::map<std::string, Value, std::less<>>& values) {
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
+    doc.Parse<kJsonFlags>(text.c_str(), text.size());
     if (doc.HasParseError()) return "not JSON";
     if (!doc.IsObject() || !doc.HasMember("format") || !doc["format"].IsString() ||
         doc["format"].GetString() != PlayerPrefs::kFormat)
@@ -146,7 +150,9 @@ bool PlayerPrefs::Save() {
         return false;
     }
     rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
+    rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator,
+                      rapidjson::kWriteNanAndInfFlag>
+        w(buffer);
     w.StartObject();
     w.Key("format");
     w.String(kFormat.data(), static_cast<rapidjson::SizeType>(kFormat.size()));

@@ -4,6 +4,7 @@
 #include "platform/engine/AtomicFile.h"
 #include "platform/engine/PlayerPrefs.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -41,6 +42,8 @@ TEST_F(Prefs, ValuesOfEachTypeSurviveARestartOnceSaved) {
     PlayerPrefs::SetInt("level", 7);
     PlayerPrefs::SetFloat("MusicVolume", 0.35f);
     PlayerPrefs::SetString("name", "勇者");
+    PlayerPrefs::SetFloat("unset", std::nanf(""));
+    PlayerPrefs::SetFloat("far", -INFINITY);
     PlayerPrefs::SetInt("gone", 1);
     PlayerPrefs::DeleteKey("gone");
     ASSERT_TRUE(PlayerPrefs::Save());
@@ -48,6 +51,8 @@ TEST_F(Prefs, ValuesOfEachTypeSurviveARestartOnceSaved) {
     EXPECT_EQ(PlayerPrefs::GetInt("level"), 7);
     EXPECT_EQ(PlayerPrefs::GetFloat("MusicVolume"), 0.35f);
     EXPECT_EQ(PlayerPrefs::GetString("name"), "勇者");
+    EXPECT_TRUE(std::isnan(PlayerPrefs::GetFloat("unset")));
+    EXPECT_EQ(PlayerPrefs::GetFloat("far"), -INFINITY);
     EXPECT_FALSE(PlayerPrefs::HasKey("gone"));
     EXPECT_EQ(PlayerPrefs::GetInt("missing", -3), -3);
     EXPECT_EQ(PlayerPrefs::GetFloat("level", 2.5f), 2.5f); // another type reads as the default
