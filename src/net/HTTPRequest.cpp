@@ -27,7 +27,10 @@ bool IsValidUtf8(const std::string& text) {
 } // namespace
 
 HTTPRequest::HTTPRequest(std::shared_ptr<HttpData> httpData, DoneCall doneCall)
-    : m_doneCall(std::move(doneCall)), m_httpData(std::move(httpData)) {}
+    : m_doneCall(std::move(doneCall)), m_httpData(std::move(httpData)) {
+    // Every step reads the description; refuse a request without one rather than fail later.
+    if (!m_httpData) throw std::invalid_argument("httpData");
+}
 
 void HTTPRequest::Start() {
     m_requestStatus = RequestStatus::Start;

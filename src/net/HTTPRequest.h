@@ -25,6 +25,7 @@ public:
 
     static constexpr int ERR_EXCEPTION = -1;
 
+    // Throws std::invalid_argument "httpData" without a request description.
     HTTPRequest(std::shared_ptr<HttpData> httpData, DoneCall doneCall);
 
     // Called every 0.01 s with the number of bytes received so far.

@@ -202,6 +202,9 @@ void HttpWorker::Impl::Finish(std::unique_ptr<Running> done, CURLcode result, bo
         transfer.error = "response body exceeds " + std::to_string(MAX_RESPONSE_BYTES) + " bytes";
     } else if (result != CURLE_OK && !aborted) {
         transfer.error = done->errorBuffer[0] ? done->errorBuffer : curl_easy_strerror(result);
+    } else if (result == CURLE_OK) {
+        // A redirect that is not followed (no Location) is the final response too.
+        curl_easy_getinfo(done->easy, CURLINFO_RESPONSE_CODE, &transfer.statusCode);
     }
     transfer.phase = HttpPhase::Done;
     try {

@@ -1,6 +1,7 @@
 #include "src/net/UrlManager.h"
 
 #include "src/net/JsonValue.h"
+#include "src/resources/PathConst.h"
 #include "src/util/text/Text.h"
 
 #include "platform/engine/Application.h"
@@ -38,8 +39,8 @@ KX_REGISTER_COMPONENT(UrlManager);
 void UrlManager::OnInitUrl() {
     m_serverConfig = ServerConfig{};
     const std::string overrides[] = {
-        engine::Application::persistentDataPath() + "/" + GAME_CONFIG_FILE_NAME_EX,
-        engine::Application::streamingAssetsPath() + "/" + GAME_CONFIG_FILE_NAME_EX,
+        engine::Application::persistentDataPath() + "/" + PathConst::GAME_CONFIG_FILE_NAME_EX,
+        engine::Application::streamingAssetsPath() + "/" + PathConst::GAME_CONFIG_FILE_NAME_EX,
     };
     std::optional<std::string> bytes;
     for (const auto& path : overrides) {
@@ -49,7 +50,8 @@ void UrlManager::OnInitUrl() {
         }
     }
     if (!bytes) {
-        std::string path = engine::Application::streamingAssetsPath() + "/" + GAME_CONFIG_FILE_NAME;
+        std::string path =
+            engine::Application::streamingAssetsPath() + "/" + PathConst::GAME_CONFIG_FILE_NAME;
         engine::Debug::Log("===--- GameConfig Path = " + path);
         if ((bytes = ReadFile(path))) Apply(*bytes, "gameconfig");
     }

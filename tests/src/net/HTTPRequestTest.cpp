@@ -141,6 +141,23 @@ TEST_F(HTTPRequestTest, FailingUrlIsTriedThreeTimesThenReported) {
     EXPECT_EQ(response.GetResponseText(), "");
 }
 
+TEST_F(HTTPRequestTest, AnyStatusButOkIsAnErrorNamedByTheStatus) {
+    server.server.Get(R"(/status/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
+        res.status = std::stoi(req.matches[1]);
+        res.set_content("ignored", "text/plain");
+    });
+    server.Start();
+    const std::pair<int, const char*> cases[] = {
+        {404, "NotFound"}, {304, "NotModified"}, {302, "Found"}, {204, "NoContent"}};
+    for (auto [status, name] : cases) {
+        auto data = Data("/status/" + std::to_string(status), "GET");
+        data->SetRetryCount(0);
+        HTTPResponse response = Run(data);
+        EXPECT_EQ(response.error, std::string("error: StatusCode : ") + name) << status;
+        EXPECT_EQ(response.GetResponseText(), "") << status;
+    }
+}
+
 TEST_F(HTTPRequestTest, WithRetryZeroEachCandidateIsTriedOnce) {
     server.server.Get("/a", [&](const httplib::Request& req, httplib::Response& res) {
         server.Record(req);

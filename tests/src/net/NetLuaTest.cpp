@@ -73,6 +73,14 @@ TEST_F(NetLuaTest, HttpDataFromScripts) {
     EXPECT_EQ(Text("response"), "textu");
 }
 
+TEST_F(NetLuaTest, RequestWithoutDataIsAScriptError) {
+    for (const char* code : {"HTTPRequest.New(nil, nil)", "ZiviClient.CreateHTTPRequest(nil, nil)"}) {
+        auto result = lua.DoString(code);
+        EXPECT_FALSE(result.ok) << code;
+        EXPECT_NE(result.error.find("httpData"), std::string::npos) << result.error;
+    }
+}
+
 TEST_F(NetLuaTest, ScriptRequestCompletesIntoTheScriptsCallback) {
     test::HttpTestServer server;
     server.server.Post("/cfg", [](const httplib::Request& req, httplib::Response& res) {
