@@ -16,6 +16,8 @@ public:
     static constexpr std::string_view kConfigHost = "config.host";
     // "true" keeps the engine log echoed to the console after the boot has switched it off.
     static constexpr std::string_view kLogConsole = "log.console";
+    // "true" lets content come over plain http from other hosts than this machine.
+    static constexpr std::string_view kContentAllowInsecureHttp = "content.allowInsecureHttp";
 
     static void Set(std::string_view key, std::string value);
     // The value, or `fallback` when the key is not set.

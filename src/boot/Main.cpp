@@ -5,6 +5,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/RunAtLoad.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/content/BundleFormat.h"
@@ -18,6 +19,7 @@
 #include "src/boot/PackagedFileSearch.h"
 #include "src/boot/StartUpCommand.h"
 #include "src/boot/TestFunc.h"
+#include "src/content/TransportPolicy.h"
 #include "src/net/Event.h"
 #include "src/scenes/LevelManager.h"
 #include "src/scenes/Scene.h"
@@ -36,6 +38,12 @@ KX_REGISTER_COMPONENT(Main);
 namespace {
 
 constexpr const char* kResourceInitFinish = "onResourceInitFinish";
+
+// At load, not in Awake: the boot scene may update content before this component exists.
+void ApplyContentSettings() {
+    TransportPolicy::AllowInsecureHttp = AppSettings::GetBool(AppSettings::kContentAllowInsecureHttp);
+}
+KX_RUN_AT_LOAD(ApplyContentSettings);
 
 } // namespace
 

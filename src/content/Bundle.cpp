@@ -2,6 +2,7 @@
 
 #include "platform/engine/Application.h"
 #include "src/content/SafeName.h"
+#include "src/content/TransportPolicy.h"
 #include "src/content/Versions.h"
 #include "src/util/text/Errors.h"
 
@@ -140,6 +141,10 @@ void DownloadBundle::OnUpdate() {
 
 void WebBundle::OnLoad() {
     if (!CheckName()) return;
+    if (auto refusal = TransportPolicy::Refusal(pathOrURL); !refusal.empty()) {
+        Finish(refusal);
+        return;
+    }
     request = ContentIO::Current().GetAssetBundle(pathOrURL);
 }
 

@@ -1,5 +1,7 @@
 #include "src/content/HttpGet.h"
 
+#include "src/content/TransportPolicy.h"
+
 #include <curl/curl.h>
 
 #include <memory>
@@ -11,6 +13,7 @@ namespace {
 constexpr long kBufferSize = 256 * 1024;
 constexpr long kConnectTimeoutSeconds = 100;
 constexpr long kStallSeconds = 300;
+constexpr int kMaxRedirects = 10;
 
 struct CurlGlobal {
     CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
@@ -22,6 +25,10 @@ bool IsHttps(const std::string& url) {
     for (size_t i = 0; i < sizeof(prefix) - 1; ++i)
         if ((url[i] | 0x20) != prefix[i]) return false;
     return true;
+}
+
+bool IsRedirect(long code) {
+    return code >= 300 && code < 400;
 }
 
 struct Context {
@@ -43,7 +50,7 @@ size_t OnWrite(char* data, size_t, size_t size, void* user) {
     auto* ctx = static_cast<Context*>(user);
     long code = 0;
     curl_easy_getinfo(ctx->easy, CURLINFO_RESPONSE_CODE, &code);
-    if (code >= 300 && code < 400) return size; // body of a redirect being followed
+    if (IsRedirect(code)) return size; // the body of a redirect
     if (!ctx->Start() || !ctx->handler->OnBody(data, size)) {
         ctx->stopped = true;
         return CURL_WRITEFUNC_ERROR;
@@ -57,7 +64,21 @@ HttpGet::HttpGet(std::string url) : m_url(std::move(url)) {
     static CurlGlobal global;
 }
 
+// Redirects are followed here rather than by libcurl so that every target passes the transport
+// rule before it is connected to.
 std::string HttpGet::Run(Handler& handler) {
+    std::string url = m_url;
+    for (int redirects = 0;; ++redirects) {
+        if (auto refusal = TransportPolicy::Refusal(url); !refusal.empty()) return refusal;
+        std::string redirect;
+        auto failure = Fetch(url, handler, redirect);
+        if (redirect.empty()) return failure;
+        if (redirects == kMaxRedirects) return "Too many redirects from " + m_url;
+        url = std::move(redirect);
+    }
+}
+
+std::string HttpGet::Fetch(const std::string& url, Handler& handler, std::string& redirect) {
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy(curl_easy_init(), curl_easy_cleanup);
     std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(), curl_multi_cleanup);
     if (!easy || !multi) return "Unable to create an HTTP transfer";
@@ -65,11 +86,10 @@ std::string HttpGet::Run(Handler& handler) {
     Context ctx{&handler, easy.get()};
     char errorBuffer[CURL_ERROR_SIZE] = {};
     CURL* e = easy.get();
-    curl_easy_setopt(e, CURLOPT_URL, m_url.c_str());
+    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    // A URL without a scheme is not taken for plain http.
+    curl_easy_setopt(e, CURLOPT_DEFAULT_PROTOCOL, "https");
     curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kBufferSize);
@@ -79,7 +99,7 @@ std::string HttpGet::Run(Handler& handler) {
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnWrite);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &ctx);
-    if (IsHttps(m_url)) {
+    if (IsHttps(url)) {
         curl_easy_setopt(e, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -118,6 +138,14 @@ std::string HttpGet::Run(Handler& handler) {
 
     if (!failure.empty() || ctx.stopped || !finished) return failure;
     if (result == CURLE_OK || result == CURLE_PARTIAL_FILE) {
+        long code = 0;
+        curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &code);
+        const char* location = nullptr;
+        if (result == CURLE_OK && IsRedirect(code) &&
+            curl_easy_getinfo(e, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {
+            redirect = location;
+            return {};
+        }
         ctx.Start();
         return {};
     }

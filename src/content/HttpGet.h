@@ -27,11 +27,15 @@ public:
     HttpGet& operator=(const HttpGet&) = delete;
 
     // The transport's error text, or empty when the body was delivered or the handler stopped the
-    // run. A body cut short by the peer is not an error here: the caller compares lengths.
+    // run. A body cut short by the peer is not an error here: the caller compares lengths. A URL
+    // (or redirect target) that TransportPolicy refuses is not connected to; its refusal is the error.
     std::string Run(Handler& handler);
     void Wake();
 
 private:
+    // One request; a redirect is not followed but handed back in `redirect`.
+    std::string Fetch(const std::string& url, Handler& handler, std::string& redirect);
+
     std::string m_url;
     std::mutex m_multiMutex;
     void* m_multi = nullptr;

@@ -2,6 +2,7 @@
 
 #include "src/content/Crc32.h"
 #include "src/content/SafeName.h"
+#include "src/content/TransportPolicy.h"
 #include "src/content/Versions.h"
 
 #include <filesystem>
@@ -59,6 +60,10 @@ void RawFile::OnUpdate() {
             std::filesystem::file_size(savePath, ec) == info->size &&
             ComputeFileCRC32(savePath) == info->crc) {
             Finish();
+            return;
+        }
+        if (auto refusal = TransportPolicy::Refusal(pathOrURL); !refusal.empty()) {
+            Finish(refusal);
             return;
         }
         std::filesystem::remove(savePath, ec);

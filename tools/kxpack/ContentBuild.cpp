@@ -142,6 +142,7 @@ ContentResult BuildContent(const ContentOptions& options) {
         manifest.nameWithBundles[info->name] = info;
         manifest.bundles.push_back(info);
         result.bundleNames.push_back(bundle.name);
+        if (options.progress) options.progress(result.bundleNames.size(), byKey.size(), bundle.name);
     }
     auto indexOf = [&](const std::string& key, std::string_view where) {
         auto it = indexOfKey.find(key);

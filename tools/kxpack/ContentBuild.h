@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ struct ContentOptions {
     std::optional<std::filesystem::path> rules;
     std::string platform = "Android";
     Layout layout = Layout::Server;
+    // Called after each bundle is written (1-based count of all bundles).
+    std::function<void(size_t written, size_t total, const std::string& bundleName)> progress;
 };
 
 struct ContentResult {

@@ -86,6 +86,9 @@ int RunContentCommand(std::span<const std::string_view> args, std::ostream& out,
     }
     try {
         auto options = Parse(args);
+        options.progress = [&out](size_t written, size_t total, const std::string& bundleName) {
+            out << "[" << written << "/" << total << "] " << bundleName << std::endl;
+        };
         auto result = BuildContent(options);
         out << "kxpack: " << result.assetCount << " assets in " << result.bundleNames.size()
             << " bundles, manifest " << result.manifestName << " version " << options.version << " in "

@@ -2,6 +2,7 @@
 #include "platform/engine/LogCapture.h"
 #include "src/content/Crc32.h"
 #include "src/content/Manifest.h"
+#include "src/content/TransportPolicy.h"
 #include "src/content/VersionOperations.h"
 #include "src/content/Versions.h"
 #include "tests/src/content/support/ContentTestEnv.h"
@@ -277,6 +278,81 @@ TEST_F(DownloadTest, BandwidthCapIsSharedByRunningTransfers) {
     EXPECT_EQ(two->status, DownloadStatus::Success) << two->error();
     EXPECT_GE(took, std::chrono::milliseconds(900));
     fs::remove_all(served);
+}
+
+TEST(TransportPolicy, PlainHttpOnlyFromThisMachineUnlessAllowed) {
+    struct Case {
+        const char* url;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"https://cdn.example.com/Android/a.bundle", true},
+        {"http://127.0.0.1:8000/a", true},
+        {"http://127.9.8.7/a", true},
+        {"HTTP://LocalHost:80/a", true},
+        {"http://[::1]:8000/a", true},
+        {"/data/app/Bundles/a.bundle", true},
+        {"file:///data/app/Bundles/a.bundle", true},
+        {"jar:file:///data/app.apk!/assets/Bundles/a.bundle", true},
+        {"http://cdn.example.com/Android/a.bundle", false},
+        {"Http://cdn.example.com/a", false},
+        {"http://127.0.0.1@cdn.example.com/a", false},
+        {"http://127.0.0.1.example.com/a", false},
+        {"http://localhost.example.com/a", false},
+        {"http://192.0.2.2:8000/a", false},
+        {"http://[2001:db8::1]/a", false},
+    };
+    for (const auto& c : cases) {
+        auto refusal = TransportPolicy::Refusal(c.url);
+        EXPECT_EQ(refusal.empty(), c.allowed) << c.url;
+        if (!c.allowed) {
+            EXPECT_NE(refusal.find(c.url), std::string::npos) << refusal;
+        }
+    }
+    TransportPolicy::AllowInsecureHttp = true;
+    for (const auto& c : cases)
+        EXPECT_EQ(TransportPolicy::Refusal(c.url), "") << c.url;
+}
+
+// ".invalid" never resolves, so a resolver error instead of the refusal would show that a connection
+// was attempted.
+TEST_F(DownloadTest, PlainHttpFromAnotherHostIsRefusedBeforeConnectingAlsoAfterARedirect) {
+    const std::string target = "http://content.invalid/Android/a.bundle";
+    test::TestHttpServer server([&](httplib::Server& s) {
+        s.Get("/moved", [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(target); });
+        s.Get("/here", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok"); });
+        s.Get("/ok", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("local", "application/octet-stream");
+        });
+    });
+    const auto save = env.downloadData() / "a.bundle";
+    auto direct = Download::DownloadAsync(target, save.string(), {}, 10);
+    auto redirected = Download::DownloadAsync(server.url() + "moved", save.string(), {}, 10);
+    auto local = Download::DownloadAsync(server.url() + "here", (env.downloadData() / "local").string());
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(local->status, DownloadStatus::Success) << local->error();
+    EXPECT_EQ(ReadFile(env.downloadData() / "local"), "local");
+    for (const auto& transfer : {direct, redirected}) {
+        EXPECT_EQ(transfer->status, DownloadStatus::Failed);
+        EXPECT_TRUE(transfer->error().starts_with("Refused to fetch " + target)) << transfer->error();
+        EXPECT_TRUE(log.Contains("Unable to download " + transfer->info.url + " with error Refused",
+                                 engine::LogType::Error));
+    }
+    EXPECT_FALSE(fs::exists(save));
+
+    // 0.0.0.0 is not a loopback name to the rule, yet connecting to it reaches this machine.
+    std::string anyAddress = server.url() + "ok";
+    anyAddress.replace(anyAddress.find("127.0.0.1"), 9, "0.0.0.0");
+    env.Tick(); // the batch is over
+    auto refused = Download::DownloadAsync(anyAddress, save.string());
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(refused->status, DownloadStatus::Failed);
+    env.Tick();
+    TransportPolicy::AllowInsecureHttp = true;
+    auto allowed = Download::DownloadAsync(anyAddress, save.string());
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(allowed->status, DownloadStatus::Success) << allowed->error();
+    EXPECT_EQ(ReadFile(save), "local");
 }
 
 } // namespace

@@ -361,6 +361,15 @@ TEST_F(BundleLoadTest, RawFileIsCopiedOnceIntoDownloadData) {
 
     auto absent = RawFile::LoadAsync("Assets/none.json");
     EXPECT_EQ(absent->error, "File not found.");
+
+    // Only on a plain http server elsewhere: refused, nothing fetched.
+    Versions::DownloadURL = "http://content.invalid/";
+    Register("server", MakeManifest(false, {{"raw/Remote.json", {"Assets/Remote.json"}}}));
+    auto remote = RawFile::LoadAsync("Assets/Remote.json");
+    ASSERT_TRUE(env.TickUntil([&] { return remote->isDone(); }));
+    EXPECT_TRUE(remote->error.starts_with("Refused to fetch http://content.invalid/Android/raw/Remote.json"))
+        << remote->error;
+    EXPECT_FALSE(fs::exists(env.downloadData() / "raw" / "Remote.json"));
 }
 
 } // namespace

@@ -67,6 +67,7 @@ TEST_F(KxpackTest, PacksOneBundlePerDirectoryWithAManifest) {
     auto run = Pack(dir / "out");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("5 assets in 4 bundles"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("[4/4] "), std::string::npos) << run.output; // progress per bundle
     auto content = dir / "out" / "Android";
     Manifest m;
     m.Load(content / "kx");

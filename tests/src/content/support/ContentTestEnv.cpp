@@ -11,6 +11,7 @@
 #include "src/content/ManifestFile.h"
 #include "src/content/Operation.h"
 #include "src/content/RawFile.h"
+#include "src/content/TransportPolicy.h"
 #include "src/content/Updater.h"
 #include "src/content/Versions.h"
 
@@ -80,6 +81,7 @@ void ResetContentState() {
     Download::lastSampleTime = 0;
     Download::lastTotalDownloadedBytes = 0;
     Download::TotalBandwidth = 0;
+    TransportPolicy::AllowInsecureHttp = false;
     Versions::Manifests.clear();
     Versions::PathWithManifests.clear();
     Versions::BundleWithPathOrUrLs.clear();
