@@ -152,9 +152,11 @@ struct WebRequest::Transfer {
         for (const auto& [name, value] : request.m_headers)
             headers = curl_slist_append(headers, (name + ": " + value).c_str());
         curl_easy_setopt(easy, CURLOPT_URL, request.m_url.c_str());
-        // Redirects may not lead to other schemes (file://, ...).
+        // Redirects may not lead to other schemes (file://, ...), and an https request is never
+        // downgraded to plain http by one.
+        const bool https = curl_strnequal(request.m_url.c_str(), "https:", 6) != 0;
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
