@@ -8,6 +8,7 @@
 #include "platform/framework/LuaLooper.h"
 #include "platform/framework/LuaScriptLoader.h"
 
+#include <utility>
 #include <vector>
 
 namespace kx::framework {
@@ -132,36 +133,35 @@ void LuaManager::FireBeat(const char* beat, float deltaTime, float unscaledDelta
     if (!result && m_fireBeat) LogException(result.error);
 }
 
-int LuaManager::PushPath(lua_State* L, std::string_view path, std::string_view last) {
+int LuaManager::PushPath(lua_State* L, int base, std::string_view path, std::string_view last, int* slot) {
     // Plain tables are walked with raw reads, which is what a lookup with metamethods does
-    // whenever the key is present; anything else takes the state's protected lookup.
-    const int base = lua_gettop(L);
+    // whenever the key is present; anything else takes the state's protected lookup. Each step
+    // leaves its value on top of the one it came from: the caller's stack restore drops them.
+    int top = base;
     int table = LUA_GLOBALSINDEX; // where the next part is looked up
-    int type = LUA_TTABLE;
-    auto step = [&](const char* part, size_t length) {
-        if (type != LUA_TTABLE) return false;
-        lua_pushlstring(L, part, length);
+    std::string_view rest = path, then = last;
+    for (;;) {
+        size_t length = 0; // a plain scan: names are short, a library call costs more
+        while (length < rest.size() && rest[length] != '.')
+            ++length;
+        lua_pushlstring(L, rest.data(), length);
         lua_rawget(L, table);
-        type = lua_type(L, -1);
-        if (type == LUA_TNIL && lua_getmetatable(L, table)) return false;
-        if (table != LUA_GLOBALSINDEX) lua_remove(L, -2);
-        table = -2;
-        return true;
-    };
-    bool raw = true;
-    const char* part = path.data();
-    const char* const end = part + path.size();
-    for (const char* p = part; raw; ++p) {
-        if (p == end || *p == '.') {
-            raw = step(part, static_cast<size_t>(p - part));
-            if (p == end) break;
-            part = p + 1;
+        const int type = lua_type(L, -1);
+        if (type == LUA_TNIL && lua_getmetatable(L, table)) break;
+        table = ++top;
+        if (length < rest.size()) {
+            rest.remove_prefix(length + 1);
+        } else if (!then.empty()) {
+            rest = std::exchange(then, {});
+        } else {
+            *slot = top;
+            return type;
         }
+        if (type != LUA_TTABLE || top - base == kMaxRawPathParts) break;
     }
-    if (raw && !last.empty()) raw = step(last.data(), last.size());
-    if (raw) return type;
     lua_settop(L, base);
     m_lua->PushGlobal(Joined(path, last));
+    *slot = base + 1;
     return lua_type(L, -1);
 }
 

@@ -92,8 +92,11 @@ protected:
 private:
     void Open();
     void StartLooper();
-    // Pushes the value at path (+ "." + last) and answers its Lua type.
-    int PushPath(lua_State* L, std::string_view path, std::string_view last);
+    // Pushes the value at path (+ "." + last) above `base` (the top) and answers its Lua type.
+    // The value ends at `*slot`, the top; tables passed on the way may stay below it.
+    int PushPath(lua_State* L, int base, std::string_view path, std::string_view last, int* slot);
+    // Longer paths than any script uses go the protected way, which keeps the stack small.
+    static constexpr int kMaxRawPathParts = 8;
     [[noreturn]] void ThrowNotCallable(lua_State* L, std::string_view path, std::string_view last);
     static LuaResults ReadResults(lua_State* L, int first);
     static std::string Joined(std::string_view path, std::string_view last);
@@ -113,18 +116,21 @@ R LuaManager::CallAt(std::string_view path, std::string_view last, A&&... args) 
     m_link->FlushReleases();
     lua::StackRestore restore(L);
     const int handler = restore.Top() + 1;
+    if (!lua_checkstack(L, kMaxRawPathParts + 2 + static_cast<int>(sizeof...(A))))
+        throw lua::LuaException("stack overflow calling '" + Joined(path, last) + "'");
     lua_rawgeti(L, LUA_REGISTRYINDEX, m_link->tracebackRef);
-    if (PushPath(L, path, last) != LUA_TFUNCTION) ThrowNotCallable(L, path, last);
+    int function = 0; // where the results start after the call
+    if (PushPath(L, handler, path, last, &function) != LUA_TFUNCTION) ThrowNotCallable(L, path, last);
     (lua::Converter<std::decay_t<A>>::Push(L, args), ...);
     constexpr bool kAll = std::is_same_v<R, LuaResults>;
     constexpr int kResults = kAll ? LUA_MULTRET : lua::detail::Results<R>::kCount;
     if (lua_pcall(L, static_cast<int>(sizeof...(A)), kResults, handler) != 0)
         throw lua::LuaException(lua::detail::ErrorTextOnTop(L));
     if constexpr (kAll) {
-        return ReadResults(L, handler + 1);
+        return ReadResults(L, function);
     } else if constexpr (!std::is_void_v<R>) {
         try {
-            return lua::detail::Results<R>::Read(L, handler + 1);
+            return lua::detail::Results<R>::Read(L, function);
         } catch (const lua::TypeError& e) {
             throw lua::LuaException(Joined(path, last) + ": bad result (" + e.what() + ")");
         }

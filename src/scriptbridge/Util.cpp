@@ -25,6 +25,15 @@ namespace {
 
 constexpr const char* kLuaManager = "LuaManager";
 
+// Calls by name are frequent; the host lookup is kept until the facade's managers change (or the
+// host is destroyed, which the weak handle notices). Constant-initialised: no guard on the way.
+struct HostLookup {
+    framework::AppFacade* facade = nullptr;
+    uint64_t generation = 0;
+    engine::Ref<framework::LuaManager> host;
+};
+constinit HostLookup g_hostLookup;
+
 // Registered from here, the file every user of Util links, so the binding is never left out.
 [[maybe_unused]] const bool kBound = framework::LuaManager::AddBinder(&BindUtil);
 
@@ -193,16 +202,13 @@ void Util::LogError(std::string_view text) {
 }
 
 framework::LuaManager* Util::LuaHost() {
-    // Calls by name are frequent; the lookup is kept until the facade's managers change (or the
-    // host is destroyed, which the weak handle notices).
-    static uint64_t generation = 0;
-    static engine::Ref<framework::LuaManager> host;
-    framework::AppFacade& facade = framework::AppFacade::Instance();
-    framework::LuaManager* current = host.Get();
-    if (!current || generation != facade.generation()) {
-        current = facade.GetManager<framework::LuaManager>(kLuaManager);
-        host = current;
-        generation = facade.generation();
+    HostLookup& cached = g_hostLookup;
+    if (!cached.facade) cached.facade = &framework::AppFacade::Instance();
+    framework::LuaManager* current = cached.host.Get();
+    if (!current || cached.generation != cached.facade->generation()) {
+        current = cached.facade->GetManager<framework::LuaManager>(kLuaManager);
+        cached.host = current;
+        cached.generation = cached.facade->generation();
     }
     return current;
 }

@@ -72,6 +72,45 @@ TEST_F(LuaManagerTest, FunctionsAreCalledByDottedPathWithTheirResults) {
     EXPECT_FALSE(host->GetFunction("Nowhere.Add"));
 }
 
+TEST_F(LuaManagerTest, PathsOfAnyDepthFindTheFunctionAndLeaveTheCallersStackAlone) {
+    host->DoString(
+        "function Id(x) return x end\n"
+        "A = { B = { C = { D = { E = { F = { G = { H = { I = { Id = Id } } } } } } } } }\n"
+        "M = { N = { Id = Id } }\n"
+        "Text = 'not a table'\n"
+        "Lazy = setmetatable({}, { __index = function(_, k) return k == 'Id' and Id or nil end })");
+    struct Case {
+        const char* table;
+        const char* function;
+        bool found;
+    } cases[] = {
+        {"Id", "", true},
+        {"M.N", "Id", true},
+        {"M", "N.Id", true},
+        {"A.B.C", "D.E.F.G.H.I.Id", true}, // deeper than the plain walk goes
+        {"A.B.C.D", "E.F.G.H.I.Id", true},
+        {"A.B.C.D.E.F.G.H.I", "Id", true},
+        {"Lazy", "Id", true},
+        {"A.B.Missing", "Id", false},
+        {"Text", "Id", false},
+    };
+    lua_State* L = host->state();
+    lua_pushliteral(L, "caller's own value"); // as when a bound function calls back into the scripts
+    for (const Case& c : cases) {
+        if (c.found) {
+            EXPECT_EQ(host->CallMethod<double>(c.table, c.function, 7), 7.0) << c.table << "." << c.function;
+            EXPECT_EQ(std::get<double>(host->CallMethod(c.table, c.function, 8).at(0)), 8.0) << c.table;
+        } else {
+            EXPECT_NE(ErrorOf([&] { host->CallMethod(c.table, c.function); }).find("attempt to call"),
+                      std::string::npos)
+                << c.table;
+        }
+        ASSERT_EQ(lua_gettop(L), 1) << c.table;
+    }
+    EXPECT_STREQ(lua_tostring(L, 1), "caller's own value");
+    lua_pop(L, 1);
+}
+
 TEST_F(LuaManagerTest, ScriptErrorsCarryTheirTracebackAndSafeCallLogsThemAsLuaExceptions) {
     content["Bad.lua.txt"] = "local x = 1\nerror('bad file')";
     std::string error = ErrorOf([&] { host->DoFile("Bad.lua.txt"); });
@@ -185,9 +224,27 @@ TEST_F(LuaManagerTest, BeatsCallHandlersEachFrameWithTheFrameTimes) {
     EXPECT_EQ(EvalAs<std::string>("seen"), "added;lateUpdate;");
 }
 
-TEST_F(LuaManagerTest, ScriptsReachManagersThroughTheFacade) {
+TEST_F(LuaManagerTest, ScriptsReachManagersAndCommandsThroughTheFacade) {
     EXPECT_EQ(EvalAs<std::string>("AppFacade.GetManager('LuaManager').name"), "GameManager");
     EXPECT_TRUE(IsNil(Eval("AppFacade.GetManager('Nobody')")));
+
+    host->DoString("seen = ''\n"
+                   "AppFacade.RegisterCommand('Once', function(name, body, type)\n"
+                   "  seen = seen .. name .. ':' .. tostring(body) .. ':' .. type .. ';'\n"
+                   "  AppFacade.RemoveCommand(name)\n"
+                   "end)");
+    EXPECT_TRUE(AppFacade::Instance().HasCommand("Once"));
+    EXPECT_TRUE(EvalAs<bool>("AppFacade.SendMessageCommand('Once', 5, 'num')"));
+    EXPECT_FALSE(EvalAs<bool>("AppFacade.SendMessageCommand('Once')"));
+    EXPECT_FALSE(EvalAs<bool>("AppFacade.HasCommand('Once')"));
+
+    AppFacade::Instance().RegisterCommand("FromShell", [](const Message& m) {
+        EXPECT_EQ(std::get<std::string>(std::any_cast<LuaValue>(m.body)), "hi");
+    });
+    EXPECT_TRUE(EvalAs<bool>("AppFacade.SendMessageCommand('FromShell', 'hi')"));
+    host->DoString("AppFacade.RegisterCommand('Text', function(name, body) seen = seen .. body end)");
+    AppFacade::Instance().SendMessageCommand("Text", std::string("shell text"), "t");
+    EXPECT_EQ(EvalAs<std::string>("seen"), "Once:5:num;shell text");
 }
 
 } // namespace
