@@ -67,6 +67,9 @@ void KelpTextureManager::OnLoaded(const std::string& path, Asset* handle, const 
 void KelpTextureManager::StartSweep() {
     if (!_timer) {
         auto* go = engine::GameObject::Create("KelpTextureMgrTimer");
+        // The cache outlives every scene; so must its sweep, or images freed by the windows of a
+        // scene that was left would stay cached until another image came in.
+        engine::DontDestroyOnLoad(go);
         _timer = engine::Ref<KelpTextureMgrTimer>(go->AddComponent<KelpTextureMgrTimer>());
     }
     if (auto* timer = _timer.Get()) timer->StartCheckUnusedTexture();

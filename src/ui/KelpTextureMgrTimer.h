@@ -5,7 +5,7 @@
 namespace kx {
 
 // Runs the texture cache's sweep every 10 seconds while cached textures remain, on its own
-// "KelpTextureMgrTimer" object.
+// "KelpTextureMgrTimer" object, which survives scene loads.
 class KelpTextureMgrTimer : public engine::Behaviour {
 public:
     static constexpr float kCheckInterval = 10;

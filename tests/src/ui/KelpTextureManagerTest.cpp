@@ -1,6 +1,7 @@
 #include "src/ui/KelpTextureManager.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
 #include "src/ui/KelpTextureMgrTimer.h"
 #include "src/util/text/Errors.h"
 #include "tests/src/ui/UiTestSupport.h"
@@ -85,6 +86,26 @@ TEST_F(KelpTextureManagerTest, TheSweepDisposesUnreferencedTexturesAndThenStops)
     ASSERT_TRUE(answers.back());
     EXPECT_NE(answers.back(), texture);
     EXPECT_TRUE(Timer()->checking());
+}
+
+TEST_F(KelpTextureManagerTest, TheSweepGoesOnAfterASceneChange) {
+    const auto sceneFile = env.root() / "Next.scene";
+    test::WriteFile(sceneFile, R"({"format": "kx.scene/1", "objects": [{"name": "NextRoot"}]})");
+    engine::SceneManager::SetBuiltInScenes(std::make_shared<engine::BuiltInSceneSource>(
+        std::vector<engine::BuiltInSceneSource::Entry>{{"Assets/Scenes/Next.scene", sceneFile.string()}}));
+    std::vector<kelp::NTexturePtr> answers;
+    Get("UI/Icon", answers, false);
+    ASSERT_TRUE(answers.size() == 1 && answers[0]);
+    kelp::NTexturePtr texture = answers[0];
+    texture->AddRef(); // shown by a window of the scene about to be left
+
+    engine::SceneManager::LoadScene("Next");
+    Frame();
+    ASSERT_NE(engine::GameObject::Find("NextRoot"), nullptr);
+    texture->ReleaseRef();
+    Frames(10.5);
+    EXPECT_TRUE(texture->disposed());
+    EXPECT_TRUE(Manager()._tPool.empty());
 }
 
 TEST_F(KelpTextureManagerTest, MissingImagesAndOtherAssetsAnswerNullAndAreNotCached) {
