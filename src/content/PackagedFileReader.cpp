@@ -3,6 +3,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "src/content/SafeName.h"
+#include "src/util/text/Text.h"
 
 #include <fmt/format.h>
 #include <zip.h>
@@ -73,8 +74,7 @@ void PackagedFileReader::Open(const std::string& archivePath, std::string assets
         }
     }
     std::chrono::duration<float> took = std::chrono::steady_clock::now() - started;
-    // Seconds as a single-precision number prints: at most 7 significant digits.
-    engine::Debug::Log(fmt::format("{0} {1:.7g}", timingLabel, took.count()));
+    engine::Debug::Log(fmt::format("{0} {1}", timingLabel, text::FormatFloat(took.count())));
 }
 
 const std::string& PackagedFileReader::EntryName(std::string_view pathOrName) {

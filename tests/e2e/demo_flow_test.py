@@ -123,6 +123,7 @@ def first_run(build, data, server):
     log = new_log(data, set())
     check_in_order(log, BOOT_LINES)
     check("Success to download " + server.url + "/Bundles/Android/kx" in log, "the manifest was not downloaded")
+    check("no application id is set" not in log, "the crash-report id of the app's settings file was not used")
 
     # Exactly v2's manifest and the bundles v1 does not have; the stale file is gone.
     expected = {"kx", "kx.version"} | {name for name in served if name.endswith(".bundle") and name not in builtin}
