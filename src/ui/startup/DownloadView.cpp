@@ -6,6 +6,7 @@
 #include "platform/framework/AppFacade.h"
 #include "src/boot/AppConst.h"
 #include "src/content/Download.h"
+#include "src/content/TransportPolicy.h"
 #include "src/content/VersionOperations.h"
 #include "src/content/Versions.h"
 #include "src/net/HTTPRequest.h"
@@ -101,6 +102,12 @@ void DownloadView::ShowRetry(const std::string& message, std::function<void()> r
 
 void DownloadView::RequestConfig() {
     UrlManager* urls = Urls();
+    // The reply names where content comes from, so it travels under the same rule as content.
+    if (auto refusal = TransportPolicy::Refusal(urls->GetGameUrl()); !refusal.empty()) {
+        engine::Debug::LogError(refusal);
+        ShowRetry(FormatTip("connect_update_server_fail", refusal), [this] { RequestConfig(); });
+        return;
+    }
     auto data = std::make_shared<HttpData>(urls->GetGameUrl());
     data->timeout = kConfigTimeoutMs;
     data->SetMethod("POST");

@@ -7,6 +7,7 @@
 #include "platform/kelp/Controller.h"
 #include "platform/kelp/UIInput.h"
 #include "src/content/Manifest.h"
+#include "src/content/TransportPolicy.h"
 #include "src/content/VersionOperations.h"
 #include "src/content/Versions.h"
 #include "src/net/ServerConfig.h"
@@ -256,6 +257,25 @@ TEST_F(DownloadViewTest, UnreachableConfigurationServerShowsTheErrorText) {
     const std::string tip = TextAt("更新提示界面/Txt_Tip");
     EXPECT_TRUE(tip.starts_with("连接更新服务器失败：")) << tip;
     EXPECT_GT(tip.size(), std::string("连接更新服务器失败：").size()) << tip;
+}
+
+// The configuration reply decides where content comes from, so it is held to the content rule.
+// 0.0.0.0 is not a loopback name to the rule, yet connecting to it reaches this machine's server.
+TEST_F(DownloadViewTest, ConfigurationOverPlainHttpFromAnotherHostIsNotRequested) {
+    std::string url = server->configUrl();
+    url.replace(url.find("127.0.0.1"), 9, "0.0.0.0");
+    ServerConfig::DefaultGameUrl = url;
+    StartView();
+    ASSERT_TRUE(TipShown());
+    const std::string tip = TextAt("更新提示界面/Txt_Tip");
+    EXPECT_TRUE(tip.starts_with("连接更新服务器失败：Refused to fetch " + url)) << tip;
+    EXPECT_TRUE(log.Contains("Refused to fetch " + url, LogType::Error));
+    EXPECT_EQ(server->configRequests(), 0);
+
+    TransportPolicy::AllowInsecureHttp = true;
+    ASSERT_TRUE(UIInput::Click("更新提示界面/Btn_Sure"));
+    ASSERT_TRUE(WaitFor([&] { return HandedOver(); }));
+    EXPECT_EQ(server->configRequests(), 1);
 }
 
 TEST_F(DownloadViewTest, UpToDateContentGoesFrom0To50To100AndHandsOverWithoutNewContent) {
