@@ -1,11 +1,41 @@
 # kx_library(<target> SOURCES <files...> [DEPS <targets...>] [PRIVATE_DEPS <targets...>])
 #   A static library of one module. Its headers are included as "<module path>/<header>" from
-#   the repository root (e.g. #include "platform/engine/GameObject.h").
+#   the repository root (e.g. #include "platform/engine/GameObject.h"). Every module library
+#   also goes into the installable shared library `kxshell` (see KxInstall.cmake).
 function(kx_library target)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
     add_library(${target} STATIC ${ARG_SOURCES})
+    set_property(GLOBAL APPEND PROPERTY KX_LIBRARIES ${target})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# kx_shell_libraries(<out>): the libraries of the shell and its platform layer (every module
+# library but those of tools/, tests/ and bench/), in the order they were made. Complete only once
+# every module is configured (some are made by deferred calls): call it from a deferred call.
+function(kx_shell_libraries out)
+    get_property(all_libraries GLOBAL PROPERTY KX_LIBRARIES)
+    set(libraries "")
+    foreach(library IN LISTS all_libraries)
+        get_target_property(dir ${library} SOURCE_DIR)
+        file(RELATIVE_PATH dir ${PROJECT_SOURCE_DIR} ${dir})
+        if(NOT dir MATCHES "^(tools|tests|bench)(/|$)")
+            list(APPEND libraries ${library})
+        endif()
+    endforeach()
+    set(${out} ${libraries} PARENT_SCOPE)
+endfunction()
+
+# kx_link_shell_objects(<target>): links every shell library into <target> as object files.
+# Components, Lua binders and run-at-load hooks register through static initialisers that nothing
+# refers to, and a static archive member that nothing refers to would be left out. The archives
+# are linked too, for the third-party libraries behind them; their members are all in already.
+function(kx_link_shell_objects target)
+    kx_shell_libraries(libraries)
+    foreach(library IN LISTS libraries)
+        target_sources(${target} PRIVATE $<TARGET_OBJECTS:${library}>)
+    endforeach()
+    target_link_libraries(${target} PRIVATE ${libraries})
 endfunction()
 
 # kx_test(<target> SOURCES <files...> [DEPS <targets...>] [LABELS <labels...>])
