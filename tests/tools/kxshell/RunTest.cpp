@@ -136,6 +136,20 @@ TEST_F(Shell, AFrameLimitStopsTheRunNormallyWithPlainLines) {
     EXPECT_EQ(o.output.find("startUp cost time: "), std::string::npos) << o.output;
 }
 
+// Scenes may name any component of the shell, also those nothing in the runner refers to.
+TEST_F(Shell, ScenesCanNameComponentsOfEveryShellLibrary) {
+    const fs::path app = MakeApp();
+    Write(app / "scenes" / "Boot.scene", R"({"format": "kx.scene/1", "objects": [
+        {"name": "Startup", "components": [{"type": "Startup", "fields": {"manifests": []}}]},
+        {"name": "Presenters", "active": false, "components": [
+            {"type": "SceneLoader"}, {"type": "PreloadManager"}, {"type": "ZiviMain"}, {"type": "Runloop"}]}]})");
+    Outcome o = RunShell({"--app", app.string(), "--data", (dir / "data").string(), "--log-console",
+                          "--frames", "2", "--fps", "0"});
+    EXPECT_EQ(o.status, 0) << o.output;
+    EXPECT_NE(o.output.find("startUp cost time: "), std::string::npos) << o.output;
+    EXPECT_EQ(o.output.find("Unknown component type"), std::string::npos) << o.output;
+}
+
 TEST_F(Shell, SignalsReachThePackagedApplicationAndTheQuitClosesTheLogFile) {
     ShellProcess shell({"--app", Zip(MakeApp()).string(), "--data", (dir / "data").string(), "--log-console",
                         "--seconds", "120"});
