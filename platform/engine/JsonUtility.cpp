@@ -52,7 +52,8 @@ std::string JsonUtility::Write(const Visit& visit, bool prettyPrint) {
 bool JsonUtility::Read(std::string_view json, std::string_view context, const Visit& visit,
                        std::string* error) {
     rapidjson::Document document;
-    document.Parse(json.data(), json.size());
+    // Iterative: a deeply nested file cannot exhaust the stack.
+    document.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
     if (document.HasParseError()) {
         if (error)
             *error = std::string(rapidjson::GetParseError_En(document.GetParseError())) + " (at " +

@@ -33,8 +33,8 @@ Prefs& ThePrefs() {
 }
 
 // A float setting may be NaN or infinite; plain JSON cannot hold those and one such value would
-// make the whole file unreadable.
-constexpr unsigned kJsonFlags = rapidjson::kParseNanAndInfFlag;
+// make the whole file unreadable. Iterative, so a damaged file nested deeply cannot exhaust the stack.
+constexpr unsigned kJsonFlags = rapidjson::kParseNanAndInfFlag | rapidjson::kParseIterativeFlag;
 
 std::filesystem::path PrefsFile() {
     return std::filesystem::path(Application::persistentDataPath()) / std::string(PlayerPrefs::kFileName);

@@ -2,6 +2,7 @@
 
 #include "src/content/Crc32.h"
 #include "src/content/Logger.h"
+#include "src/content/PlainFieldReader.h"
 #include "src/content/VersionFile.h"
 #include "src/util/text/Errors.h"
 #include "src/util/text/Text.h"
@@ -48,19 +49,24 @@ void AppendList(std::string& out, const std::vector<int32_t>& values) {
     }
 }
 
-std::string ReadWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
+// A whole file, read at once into a buffer that is not zero-filled first.
+struct FileBytes {
+    std::unique_ptr<char[]> data;
+    size_t size = 0;
+    std::string_view View() const { return {data.get(), size}; }
+};
+
+FileBytes ReadWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) throw std::runtime_error("Unable to open " + path.string());
-    std::string content;
-    in.seekg(0, std::ios::end);
-    auto size = in.tellg();
+    auto size = static_cast<std::streamsize>(in.tellg());
+    FileBytes bytes;
+    if (size <= 0) return bytes;
     in.seekg(0, std::ios::beg);
-    if (size > 0) {
-        content.resize(static_cast<size_t>(size));
-        in.read(content.data(), size);
-        content.resize(static_cast<size_t>(in.gcount()));
-    }
-    return content;
+    bytes.data = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(size));
+    in.read(bytes.data.get(), size);
+    bytes.size = static_cast<size_t>(in.gcount());
+    return bytes;
 }
 
 } // namespace
@@ -72,6 +78,10 @@ std::string AssetInfo::Serialize() const {
 }
 
 void AssetInfo::Deserialize(std::string_view line) {
+    PlainFieldReader plain(line);
+    if (plain.Number(id) && plain.Skip(',') && plain.Number(bundle) && plain.Skip(',') &&
+        plain.List(bundles) && plain.AtEnd())
+        return;
     auto f = Fields<3>(line, "Asset");
     id = text::ParseIntOrZero<int32_t>(f[0]);
     bundle = text::ParseIntOrZero<int32_t>(f[1]);
@@ -87,6 +97,13 @@ std::string BundleInfo::Serialize() const {
 }
 
 void BundleInfo::Deserialize(std::string_view line) {
+    PlainFieldReader plain(line);
+    if (plain.Number(id) && plain.Skip(',')) {
+        name = plain.Text();
+        if (plain.Skip(',') && plain.Number(crc) && plain.Skip(',') && plain.Number(size) &&
+            plain.Skip(',') && plain.List(assets) && plain.Skip(',') && plain.List(deps) && plain.AtEnd())
+            return;
+    }
     auto f = Fields<6>(line, "Bundle");
     id = text::ParseIntOrZero<int32_t>(f[0]);
     name = f[1];
@@ -123,7 +140,7 @@ void Manifest::Load(const std::filesystem::path& path) {
     Clear();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return;
-    LoadFromText(ReadWholeFile(path));
+    LoadFromText(ReadWholeFile(path).View());
 }
 
 void Manifest::LoadFromText(std::string_view content) {
@@ -137,9 +154,35 @@ void Manifest::LoadFromText(std::string_view content) {
         const char* lineEnd = nl ? nl : end;
         std::string_view line(p, static_cast<size_t>(lineEnd - p));
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        ReadLine(line, section);
+        try {
+            ReadLine(line, section);
+        } catch (...) {
+            IndexAssets(); // what was read stays findable
+            throw;
+        }
         p = nl ? nl + 1 : end;
     }
+    IndexAssets();
+}
+
+void Manifest::AddPath(int32_t directory, std::string_view file) {
+    if (directory < 0 || static_cast<size_t>(directory) >= directories.size()) {
+        allAssetPaths.emplace_back(file);
+        return;
+    }
+    const auto& d = directories[static_cast<size_t>(directory)];
+    std::string full;
+    full.reserve(d.size() + 1 + file.size());
+    full.append(d).append(1, '/').append(file);
+    allAssetPaths.push_back(std::move(full));
+}
+
+void Manifest::IndexAssets() {
+    std::vector<std::string_view> paths;
+    paths.reserve(assets.size());
+    for (const auto& asset : assets)
+        paths.emplace_back(allAssetPaths[static_cast<size_t>(asset.id)]);
+    pathWithAssets.AssignInOrder(paths);
 }
 
 void Manifest::ReadLine(std::string_view line, size_t& section) {
@@ -148,6 +191,8 @@ void Manifest::ReadLine(std::string_view line, size_t& section) {
         for (size_t i = 0; i < all_keys.size(); ++i) {
             if (line == all_keys[i]) {
                 section = i;
+                // An asset per path is the usual shape: size the list once.
+                if (line == key_assets) assets.reserve(allAssetPaths.size());
                 return;
             }
         }
@@ -166,18 +211,12 @@ void Manifest::ReadLine(std::string_view line, size_t& section) {
         return;
     }
     case 2: { // [Paths]
+        PlainFieldReader plain(line);
+        plain.Text(); // the number in front: position counts
+        int32_t dir = 0;
+        if (plain.Skip(',') && plain.Number(dir) && plain.Skip(',')) return AddPath(dir, plain.Text());
         auto f = Fields<3>(line, "Path");
-        auto dir = text::ParseIntOrZero<int32_t>(f[1]);
-        if (dir >= 0 && static_cast<size_t>(dir) < directories.size()) {
-            const auto& d = directories[static_cast<size_t>(dir)];
-            std::string full;
-            full.reserve(d.size() + 1 + f[2].size());
-            full.append(d).append(1, '/').append(f[2]);
-            allAssetPaths.push_back(std::move(full));
-        } else {
-            allAssetPaths.emplace_back(f[2]);
-        }
-        return;
+        return AddPath(text::ParseIntOrZero<int32_t>(f[1]), f[2]);
     }
     case 3: { // [Assets]
         AssetInfo asset;
@@ -185,7 +224,6 @@ void Manifest::ReadLine(std::string_view line, size_t& section) {
         if (asset.id < 0 || static_cast<size_t>(asset.id) >= allAssetPaths.size())
             throw FormatException(
                 fmt::format("Asset id {0} is not one of the {1} paths", asset.id, allAssetPaths.size()));
-        pathWithAssets.Assign(allAssetPaths[static_cast<size_t>(asset.id)], assets.size());
         assets.push_back(std::move(asset));
         return;
     }
@@ -268,7 +306,7 @@ void Manifest::SaveVersion(const std::filesystem::path& path) const {
     std::error_code ec;
     if (std::filesystem::exists(versionPath, ec)) {
         auto old = ReadWholeFile(versionPath);
-        auto fields = text::Split(old, ',');
+        auto fields = text::Split(old.View(), ',');
         if (fields.size() > 2 && text::TryParseInt<uint32_t>(fields[2]) == *crc)
             Logger::I("Version not changed.");
         std::filesystem::remove(versionPath);
@@ -334,8 +372,8 @@ std::vector<BundleInfoPtr> Manifest::GetBundlesWithGroups(const std::vector<std:
 void Manifest::Remapping() {
     pathWithAssets.clear();
     auto count = std::min(allAssetPaths.size(), assets.size());
-    for (size_t i = 0; i < count; ++i)
-        pathWithAssets.Assign(allAssetPaths[i], i);
+    pathWithAssets.AssignInOrder(
+        {allAssetPaths.begin(), allAssetPaths.begin() + static_cast<ptrdiff_t>(count)});
 }
 
 } // namespace kx

@@ -114,6 +114,11 @@ public:
 private:
     void Clear();
     void ReadLine(std::string_view line, size_t& section);
+    // Appends the full path of a [Paths] record: the directory's path, "/", the file name, or the
+    // file name alone when the number names no directory.
+    void AddPath(int32_t directory, std::string_view file);
+    // Enters every asset in `pathWithAssets` under its path, in asset order.
+    void IndexAssets();
     std::string EncodePaths();
     std::vector<BundleInfoPtr> MapBundles(const std::vector<int32_t>& indices) const;
 };

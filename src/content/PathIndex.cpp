@@ -35,9 +35,7 @@ void PathIndex::Reserve(size_t count, size_t keyBytes) {
     if (capacity > m_slots.size()) Grow(capacity);
 }
 
-void PathIndex::Assign(std::string_view path, size_t position) {
-    if ((m_entries.size() + 1) * 2 > m_slots.size()) Grow(std::bit_ceil(m_slots.size() * 2 + 16));
-    uint32_t hash = Hash(path);
+void PathIndex::Insert(std::string_view path, size_t position, uint32_t hash) {
     size_t i = Probe(path, hash);
     if (m_slots[i] != kEmpty) {
         m_entries[static_cast<uint32_t>(m_slots[i]) - 1].position = position;
@@ -46,6 +44,24 @@ void PathIndex::Assign(std::string_view path, size_t position) {
     m_entries.push_back({static_cast<uint32_t>(m_keys.size()), static_cast<uint32_t>(path.size()), position});
     m_keys.append(path);
     m_slots[i] = (uint64_t{hash} << 32) | m_entries.size();
+}
+
+void PathIndex::AssignInOrder(const std::vector<std::string_view>& paths) {
+    if (paths.empty()) return;
+    size_t keyBytes = 0;
+    std::vector<uint32_t> hashes;
+    hashes.reserve(paths.size());
+    for (std::string_view path : paths) {
+        keyBytes += path.size();
+        hashes.push_back(Hash(path));
+    }
+    Reserve(m_entries.size() + paths.size(), m_keys.size() + keyBytes);
+    constexpr size_t kAhead = 16;
+    size_t mask = m_slots.size() - 1;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if (i + kAhead < paths.size()) __builtin_prefetch(&m_slots[hashes[i + kAhead] & mask]);
+        Insert(paths[i], i, hashes[i]);
+    }
 }
 
 std::optional<size_t> PathIndex::Find(std::string_view path) const {

@@ -14,10 +14,11 @@ namespace kx {
 // copies and hash nodes. Copies and moves keep working (keys are offsets, not pointers).
 class PathIndex {
 public:
-    // Maps `path` to `position`, replacing an earlier position of the same path.
-    void Assign(std::string_view path, size_t position);
+    // Maps paths[i] to position i for every i; a path given again replaces its earlier position.
+    // Sized once, and each slot is fetched ahead: on a large table nearly every insert is a cache
+    // miss otherwise.
+    void AssignInOrder(const std::vector<std::string_view>& paths);
     std::optional<size_t> Find(std::string_view path) const;
-    void Reserve(size_t count, size_t keyBytes);
     void clear();
     size_t size() const { return m_entries.size(); }
 
@@ -32,7 +33,10 @@ private:
         return static_cast<uint32_t>(std::hash<std::string_view>{}(path)) | 1u; // never 0
     }
     std::string_view Key(const Entry& e) const { return std::string_view(m_keys).substr(e.offset, e.length); }
+    void Reserve(size_t count, size_t keyBytes);
     void Grow(size_t capacity);
+    // Maps `path` to `position` in a table already sized for one more entry.
+    void Insert(std::string_view path, size_t position, uint32_t hash);
     // The slot holding `path`, or the empty slot where it would go.
     size_t Probe(std::string_view path, uint32_t hash) const;
 

@@ -8,7 +8,6 @@ namespace kx {
 
 // Pushes a JSON value as a Lua value: objects as tables keyed by member name, arrays as sequences,
 // null as nil. Throws std::runtime_error beyond MAX_JSON_DEPTH levels of nesting.
-inline constexpr int MAX_JSON_DEPTH = 200;
 void PushJson(lua_State* L, const rapidjson::Value& value);
 // The Lua value at idx as JSON: a table with only a sequence part as an array, any other table as
 // an object keyed by the keys' text; functions and other values as null.

@@ -22,6 +22,19 @@ JsonPtr ParseJson(std::string_view text, std::string* error) {
     return doc;
 }
 
+bool NestsDeeperThan(const rapidjson::Value& value, int levels) {
+    if (!value.IsArray() && !value.IsObject()) return false;
+    if (levels <= 0) return true;
+    if (value.IsArray()) {
+        for (const auto& element : value.GetArray())
+            if (NestsDeeperThan(element, levels - 1)) return true;
+        return false;
+    }
+    for (const auto& member : value.GetObject())
+        if (NestsDeeperThan(member.value, levels - 1)) return true;
+    return false;
+}
+
 JsonPtr MakeEmptyJsonObject() {
     auto doc = std::make_shared<rapidjson::Document>();
     doc->SetObject();

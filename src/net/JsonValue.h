@@ -16,6 +16,13 @@ using JsonPtr = std::shared_ptr<const rapidjson::Value>;
 // JSON value.
 JsonPtr ParseJson(std::string_view text, std::string* error = nullptr);
 
+// The deepest nesting of arrays and objects that the readers of replies walk through; deeper
+// documents would exhaust the stack of the recursive walks (writing, converting).
+inline constexpr int MAX_JSON_DEPTH = 200;
+
+// True when arrays and objects nest more than `levels` deep in `value` (a scalar nests 0 deep).
+bool NestsDeeperThan(const rapidjson::Value& value, int levels);
+
 // A pointer to `member`, which must live inside the document `owner` points into.
 inline JsonPtr JsonMember(const JsonPtr& owner, const rapidjson::Value& member) {
     return JsonPtr(owner, &member);

@@ -61,10 +61,13 @@ void UrlManager::OnInitUrl() {
 
 void UrlManager::Apply(const std::string& jsonText, const char* label) {
     rapidjson::Document json;
-    json.Parse(jsonText.data(), jsonText.size());
+    // Iterative, and bounded in depth below: the fields are written out as text recursively.
+    json.Parse<rapidjson::kParseIterativeFlag>(jsonText.data(), jsonText.size());
     if (json.HasParseError() || !json.IsObject()) {
         throw FormatException(std::string(label) + ".json is not a JSON object");
     }
+    if (NestsDeeperThan(json, MAX_JSON_DEPTH))
+        throw FormatException(std::string(label) + ".json is nested too deeply");
     ReadField(json, "gameUrl", m_serverConfig.gameUrl);
     ReadField(json, "source", m_serverConfig.source);
     ReadField(json, "gameKey", m_serverConfig.gameKey);
@@ -72,7 +75,7 @@ void UrlManager::Apply(const std::string& jsonText, const char* label) {
 }
 
 void UrlManager::ParseServerJson(const rapidjson::Value& json) {
-    if (!json.IsObject()) return;
+    if (!json.IsObject() || NestsDeeperThan(json, MAX_JSON_DEPTH)) return;
     for (const auto& member : json.GetObject()) {
         std::string_view name(member.name.GetString(), member.name.GetStringLength());
         if (name == "code" || name == "action_id" || name == "log_content") continue;
@@ -82,7 +85,7 @@ void UrlManager::ParseServerJson(const rapidjson::Value& json) {
 
 void UrlManager::ParseServerJson(std::string_view jsonText) {
     rapidjson::Document json;
-    json.Parse(jsonText.data(), jsonText.size());
+    json.Parse<rapidjson::kParseIterativeFlag>(jsonText.data(), jsonText.size());
     if (!json.HasParseError()) ParseServerJson(json);
 }
 

@@ -23,9 +23,11 @@ public:
 
     // Reads "gameconfigEx.json" (persistent data, then streaming assets) or else "gameconfig.json"
     // from the streaming assets; defaults without either. Throws kx::FormatException when the file
-    // is not a JSON object or the game key does not start with an integer.
+    // is not a JSON object (or nests deeper than MAX_JSON_DEPTH) or the game key does not start
+    // with an integer.
     void OnInitUrl();
     // Merges a reply object: every member except "code", "action_id" and "log_content", as text.
+    // A reply nested deeper than MAX_JSON_DEPTH merges nothing.
     void ParseServerJson(const rapidjson::Value& json);
     // The same for a reply's JSON text; text that is not a JSON object merges nothing.
     void ParseServerJson(std::string_view jsonText);

@@ -106,12 +106,18 @@ void ExUIPackage::RemovePackage(const std::string& id, const std::string& /*name
 }
 
 void ExUIPackage::SearchAllRelations(const std::string& id) {
-    if (m_needIds.ContainsKey(id)) return;
-    const ExPackageDataItem* record = m_datasById.Find(id);
-    if (!record) return;
-    m_needIds[id] = true;
-    for (const auto& relation : record->relations)
-        SearchAllRelations(relation);
+    // Depth first without recursion: a long chain of relations in the data file must not exhaust
+    // the stack. Relations go on in reverse, so the first one is walked first.
+    std::vector<std::string> pending{id};
+    while (!pending.empty()) {
+        const std::string next = std::move(pending.back());
+        pending.pop_back();
+        if (m_needIds.ContainsKey(next)) continue;
+        const ExPackageDataItem* record = m_datasById.Find(next);
+        if (!record) continue;
+        m_needIds[next] = true;
+        pending.insert(pending.end(), record->relations.rbegin(), record->relations.rend());
+    }
 }
 
 void ExUIPackage::StartCheckUnused() {

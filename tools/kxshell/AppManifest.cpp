@@ -17,6 +17,13 @@ bool StaysInside(const std::string& file) {
     return true;
 }
 
+// The text member of a scene entry, or null when the entry is not an object or has no such text.
+const rapidjson::Value* TextMember(const rapidjson::Value& entry, const char* name) {
+    if (!entry.IsObject()) return nullptr;
+    auto member = entry.FindMember(name);
+    return member != entry.MemberEnd() && member->value.IsString() ? &member->value : nullptr;
+}
+
 } // namespace
 
 std::optional<AppManifest> LoadAppManifest(const engine::ApplicationPackage& app, std::string& error) {
@@ -28,7 +35,8 @@ std::optional<AppManifest> LoadAppManifest(const engine::ApplicationPackage& app
         return std::nullopt;
     }
     rapidjson::Document doc;
-    doc.Parse(text->c_str(), text->size());
+    // Iterative: a deeply nested file cannot exhaust the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(text->c_str(), text->size());
     if (doc.HasParseError() || !doc.IsObject()) {
         error = where + " is not a JSON object";
         return std::nullopt;
@@ -48,14 +56,13 @@ std::optional<AppManifest> LoadAppManifest(const engine::ApplicationPackage& app
         return std::nullopt;
     }
     for (const auto& s : scenes->value.GetArray()) {
-        auto path = s.IsObject() ? s.FindMember("path") : s.MemberEnd();
-        auto sceneFile = s.IsObject() ? s.FindMember("file") : s.MemberEnd();
-        if (!s.IsObject() || path == s.MemberEnd() || !path->value.IsString() || sceneFile == s.MemberEnd() ||
-            !sceneFile->value.IsString()) {
+        const rapidjson::Value* path = TextMember(s, "path");
+        const rapidjson::Value* sceneFile = TextMember(s, "file");
+        if (!path || !sceneFile) {
             error = where + ": each scene needs a \"path\" and a \"file\" text";
             return std::nullopt;
         }
-        const std::string file = sceneFile->value.GetString();
+        const std::string file = sceneFile->GetString();
         if (!StaysInside(file)) {
             error = where + ": scene file '" + file + "' is outside the application";
             return std::nullopt;
@@ -64,7 +71,7 @@ std::optional<AppManifest> LoadAppManifest(const engine::ApplicationPackage& app
             error = where + ": scene file '" + file + "' does not exist";
             return std::nullopt;
         }
-        manifest.scenes.emplace_back(path->value.GetString(), file);
+        manifest.scenes.emplace_back(path->GetString(), file);
     }
     return manifest;
 }

@@ -9,7 +9,8 @@ std::optional<Settings> LoadSettings(const engine::ApplicationPackage& app, std:
     const std::string where = app.root().string() + (app.isPackage() ? "!/settings.json" : "/settings.json");
     auto text = app.Read("settings.json");
     rapidjson::Document doc;
-    if (text) doc.Parse(text->c_str(), text->size());
+    // Iterative: a deeply nested file cannot exhaust the stack.
+    if (text) doc.Parse<rapidjson::kParseIterativeFlag>(text->c_str(), text->size());
     if (!text || doc.HasParseError() || !doc.IsObject()) {
         error = where + " is not a JSON object";
         return std::nullopt;

@@ -10,6 +10,7 @@
 #include "src/content/VersionOperations.h"
 #include "src/content/Versions.h"
 #include "src/net/HTTPRequest.h"
+#include "src/net/JsonValue.h"
 #include "src/net/UrlManager.h"
 #include "src/scenes/LevelManager.h"
 #include "src/scriptbridge/Util.h"
@@ -40,14 +41,22 @@ UrlManager* Urls() {
     return framework::AppFacade::Instance().AddManager<UrlManager>("Url");
 }
 
-// Takes a configuration reply in: its data for the scripts and the content address. The message
-// to show instead when the server refused or the reply cannot be read (such a reply cannot carry
-// the address, so it is retried like a failed connection).
-std::optional<std::string> ApplyConfigReply(const std::string& body) {
+LevelManager* Levels() {
+    return framework::AppFacade::Instance().GetManager<LevelManager>("LevelManager");
+}
+
+} // namespace
+
+// A reply that cannot be read cannot carry the address either, so it is retried like a failed
+// connection.
+std::optional<std::string> DownloadView::ApplyConfigReply(const std::string& body) {
     rapidjson::Document reply;
-    reply.Parse(body.data(), body.size());
+    // Iterative, and bounded in depth below: the reply's values are read as text recursively.
+    reply.Parse<rapidjson::kParseIterativeFlag>(body.data(), body.size());
     if (reply.HasParseError() || !reply.IsObject())
         return FormatTip("connect_update_server_fail", "the reply is not a JSON object");
+    if (NestsDeeperThan(reply, MAX_JSON_DEPTH))
+        return FormatTip("connect_update_server_fail", "the reply is nested too deeply");
     int32_t code = 0;
     try {
         code = Util::GetJsonValue<int32_t>(reply, "code");
@@ -59,12 +68,6 @@ std::optional<std::string> ApplyConfigReply(const std::string& body) {
     Versions::DownloadURL = Util::GetJsonValue<std::string>(reply, "updateUrl");
     return std::nullopt;
 }
-
-LevelManager* Levels() {
-    return framework::AppFacade::Instance().GetManager<LevelManager>("LevelManager");
-}
-
-} // namespace
 
 void DownloadView::Init(std::shared_ptr<StartUpWndManager> wndMgr, std::function<void()> ac) {
     updateLoadingManager = std::move(wndMgr);

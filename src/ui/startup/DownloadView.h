@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace kx {
 
@@ -38,6 +40,9 @@ public:
     void Quit();
 
     void OnResponseEvent(const HTTPResponse& response);
+    // Takes a configuration reply in: its data for the scripts ("Url") and the content address.
+    // The message to show instead when the server refused or the reply cannot be read.
+    static std::optional<std::string> ApplyConfigReply(const std::string& body);
     void OnUpdateComplete(bool bNeedUpdate, const std::shared_ptr<Operation>& op);
     // Starts the Lua host (registered as "LuaManager", added when missing) with isDownNewFile;
     // a first start (or one without new content) goes to "GlobalFunc"."GoToLoginUI", a restart

@@ -28,14 +28,18 @@ TipCenter& TipCenter::Instance() {
 }
 
 void TipCenter::InitTips() {
+    if (ReadTips(LoadTipsText())) engine::Debug::LogWarning("InitTips() 2");
+}
+
+bool TipCenter::ReadTips(std::string_view text) {
     tipsMap.clear();
-    const std::string text = LoadTipsText();
-    if (text.empty()) return;
+    if (text.empty()) return false;
     rapidjson::Document doc;
-    doc.Parse(text.data(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) return;
+    // Iterative: a deeply nested file cannot exhaust the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    if (doc.HasParseError() || !doc.IsObject()) return false;
     auto tips = doc.FindMember("tips");
-    if (tips == doc.MemberEnd() || !tips->value.IsArray()) return;
+    if (tips == doc.MemberEnd() || !tips->value.IsArray()) return false;
     for (const auto& entry : tips->value.GetArray()) {
         if (!entry.IsObject()) continue;
         auto name = entry.FindMember("name");
@@ -48,7 +52,7 @@ void TipCenter::InitTips() {
                 it->second.emplace(std::string(member.name.GetString(), member.name.GetStringLength()),
                                    std::string(member.value.GetString(), member.value.GetStringLength()));
     }
-    engine::Debug::LogWarning("InitTips() 2");
+    return true;
 }
 
 std::string TipCenter::GetTipStr(std::string_view key) const {

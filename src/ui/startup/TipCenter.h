@@ -22,6 +22,8 @@ public:
 
     // (Re)loads the table; a missing or malformed file leaves it empty.
     void InitTips();
+    // Replaces the table with the tips of the text; false (table empty) when the text is not one.
+    bool ReadTips(std::string_view text);
     // The "zh_cn" text of the tip, or empty when there is no such tip or text.
     std::string GetTipStr(std::string_view key) const;
 };

@@ -91,7 +91,10 @@ TEST_F(JsonUtilityTest, OverwritesOnlyWhatTheTextHoldsAndSkipsWrongTypes) {
 }
 
 TEST_F(JsonUtilityTest, TextThatIsNotAJsonObjectLeavesTheTargetAlone) {
+    // Nested far deeper than a recursive parser's stack allows.
+    const std::string deep = std::string(1'000'000, '[') + std::string(1'000'000, ']');
     const std::pair<const char*, const char*> cases[] = {
+        {deep.c_str(), "not a JSON object"},
         {R"({"music": true,)", "(at 15)"},
         {"[1, 2]", "not a JSON object"},
         {"", "The document is empty."},

@@ -85,10 +85,13 @@ TEST_F(Prefs, SavingReplacesTheFileInsteadOfRewritingIt) {
 }
 
 TEST_F(Prefs, ADamagedOrForeignFileReadsAsEmptyWithOneWarningAndIsRepairedBySave) {
-    for (const char* content : {"{\"format\": \"kx.playerprefs/1\", \"entries\": {\"x\": {\"type\": \"int\"",
-                                "{\"format\": \"something-else\", \"entries\": {}}",
-                                "{\"format\": \"kx.playerprefs/1\", \"entries\": {\"x\": {\"type\": \"int\", "
-                                "\"value\": \"7\"}}}"}) {
+    // Nested far deeper than a recursive parser's stack allows.
+    const std::string deep = std::string(1'000'000, '[');
+    for (const char* content :
+         {deep.c_str(), "{\"format\": \"kx.playerprefs/1\", \"entries\": {\"x\": {\"type\": \"int\"",
+          "{\"format\": \"something-else\", \"entries\": {}}",
+          "{\"format\": \"kx.playerprefs/1\", \"entries\": {\"x\": {\"type\": \"int\", "
+          "\"value\": \"7\"}}}"}) {
         SCOPED_TRACE(content);
         Restart();
         log.Clear();

@@ -110,15 +110,103 @@ TEST_F(ManifestTest, LenientFieldsBecomeZero) {
     EXPECT_EQ(m.assets[0].bundle, 0);
 }
 
+// Lines as the writer makes them and lines that only the general rules read give the same records.
+TEST(ManifestRecords, WriterFormAndGeneralFormReadAlike) {
+    struct AssetCase {
+        const char* line;
+        int32_t id, bundle;
+        std::vector<int32_t> bundles;
+    };
+    const AssetCase assets[] = {
+        {"3,1,0|2", 3, 1, {0, 2}},
+        {" 3,+1, 0 | 2 ", 3, 1, {0, 2}},
+        {"-2147483648,2147483647,-1|2147483647", INT32_MIN, INT32_MAX, {-1, INT32_MAX}},
+        {"2147483648,1,5", 0, 1, {5}},
+        {"1,x,1||2|", 1, 0, {1, 2}},
+        {"00000000000000000000007,1,", 7, 1, {}},
+        {"1,2,3,extra", 1, 2, {3}},
+    };
+    for (const auto& c : assets) {
+        AssetInfo asset;
+        asset.bundles = {9, 9, 9};
+        asset.Deserialize(c.line);
+        EXPECT_EQ(asset.id, c.id) << c.line;
+        EXPECT_EQ(asset.bundle, c.bundle) << c.line;
+        EXPECT_EQ(asset.bundles, c.bundles) << c.line;
+    }
+    struct BundleCase {
+        const char* line;
+        uint32_t crc;
+        uint64_t size;
+        std::vector<int32_t> assets, deps;
+    };
+    const BundleCase bundles[] = {
+        {"4,a/b.bundle,4294967295,18446744073709551615,1|2,3", UINT32_MAX, UINT64_MAX, {1, 2}, {3}},
+        {"4,a/b.bundle,4294967297,18446744073709551616,,", 0, 0, {}, {}},
+        {"4,a/b.bundle,-1,99999999999999999999,1,2,x", 0, 0, {1}, {2}},
+    };
+    for (const auto& c : bundles) {
+        BundleInfo bundle;
+        bundle.Deserialize(c.line);
+        EXPECT_EQ(bundle.id, 4) << c.line;
+        EXPECT_EQ(bundle.name, "a/b.bundle") << c.line;
+        EXPECT_EQ(bundle.crc, c.crc) << c.line;
+        EXPECT_EQ(bundle.size, c.size) << c.line;
+        EXPECT_EQ(bundle.assets, c.assets) << c.line;
+        EXPECT_EQ(bundle.deps, c.deps) << c.line;
+    }
+}
+
+TEST_F(ManifestTest, ManyAssetsRoundTripAndStayFindable) {
+    Manifest saved;
+    std::vector<std::string> paths;
+    auto bundle = std::make_shared<BundleInfo>();
+    bundle->name = "all.bundle";
+    saved.bundles = {bundle};
+    for (int i = 0; i < 3000; ++i) {
+        paths.push_back(i % 7 == 0 ? "top" + std::to_string(i)
+                                   : "Assets/D" + std::to_string(i % 40) + "/f" + std::to_string(i) + ".txt");
+        AssetInfo asset;
+        asset.id = i;
+        saved.assets.push_back(asset);
+    }
+    saved.SetAllAssetPaths(paths);
+    saved.Remapping();
+    for (size_t i = 0; i < paths.size(); ++i)
+        ASSERT_EQ(saved.GetAsset(paths[i]), &saved.assets[i]) << paths[i];
+    saved.Save(dir / "kx");
+
+    Manifest loaded;
+    loaded.Load(dir / "kx");
+    ASSERT_EQ(loaded.allAssetPaths, paths);
+    for (size_t i = 0; i < paths.size(); ++i)
+        ASSERT_EQ(loaded.GetAsset(paths[i]), &loaded.assets[i]) << paths[i];
+    EXPECT_EQ(loaded.GetAsset("Assets/D1/f2.txt"), nullptr);
+    EXPECT_EQ(loaded.GetAsset(""), nullptr);
+}
+
+TEST_F(ManifestTest, LaterAssetOfAPathWinsAndAFailedLoadKeepsWhatItRead) {
+    Manifest m;
+    EXPECT_THROW(m.LoadFromText("[Paths]\n0,-1,a\n1,-1,a\n2,-1,b\n[Assets]\n0,5,\n1,6,\n2,7,\n9,0,\n"),
+                 FormatException);
+    ASSERT_EQ(m.assets.size(), 3u);
+    ASSERT_NE(m.GetAsset("a"), nullptr);
+    EXPECT_EQ(m.GetAsset("a")->bundle, 6);
+    ASSERT_NE(m.GetAsset("b"), nullptr);
+    EXPECT_EQ(m.GetAsset("b")->bundle, 7);
+}
+
 TEST_F(ManifestTest, MalformedManifestsFailTheLoad) {
     const char* cases[] = {
-        "[Paths]\n0,-1,a\n[Assets]\n0,0,1|x\n", // a list piece that is not a number
-        "[Paths]\n0,-1,a\n[Assets]\n1,0,\n",    // asset id beyond the paths
-        "[Paths]\n0,-1,a\n[Assets]\n-1,0,\n",   // negative asset id
-        "[Groups]\ng,0\ng,1\n",                 // duplicate group
-        "[Bundles]\n0,b,1\n",                   // missing fields
-        "[Paths]\n0\n",                         // missing fields
-        "[Directories]\n0,\n",                  // no directory
+        "[Paths]\n0,-1,a\n[Assets]\n0,0,1|x\n",        // a list piece that is not a number
+        "[Paths]\n0,-1,a\n[Assets]\n0,0,2147483648\n", // a list piece beyond 32 bits
+        "[Bundles]\n0,b,1,2,3,-\n",                    // a list piece that is only a sign
+        "[Paths]\n0,-1,a\n[Assets]\n1,0,\n",           // asset id beyond the paths
+        "[Paths]\n0,-1,a\n[Assets]\n-1,0,\n",          // negative asset id
+        "[Groups]\ng,0\ng,1\n",                        // duplicate group
+        "[Bundles]\n0,b,1\n",                          // missing fields
+        "[Paths]\n0\n",                                // missing fields
+        "[Directories]\n0,\n",                         // no directory
     };
     for (const char* text : cases) {
         WriteFile(dir / "m", text);

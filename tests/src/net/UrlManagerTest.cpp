@@ -1,5 +1,7 @@
 #include "src/net/UrlManager.h"
 
+#include "src/net/JsonValue.h"
+
 #include "src/util/text/Errors.h"
 
 #include "platform/engine/Application.h"
@@ -107,6 +109,24 @@ TEST_F(UrlManagerTest, MergesServerDataAndReadsTheReviewFlag) {
     EXPECT_TRUE(url->GetIsShowUpdateView("show"));
     EXPECT_FALSE(url->GetIsShowUpdateView("isss0"));
     EXPECT_FALSE(url->GetIsShowUpdateView());
+}
+
+// Arrays nested `levels` deep.
+std::string Nested(int levels) {
+    return std::string(levels, '[') + std::string(levels, ']');
+}
+
+TEST_F(UrlManagerTest, DocumentsNestedTooDeeplyAreRefusedWhole) {
+    UrlManager* url = Create();
+    url->ParseServerJson(R"({"at":"bound","n":)" + Nested(MAX_JSON_DEPTH - 1) + "}");
+    EXPECT_EQ(url->GetServerData("at"), "bound");
+    for (int levels : {MAX_JSON_DEPTH, 1'000'000}) {
+        url->ParseServerJson(R"({"at":"beyond","n":)" + Nested(levels) + "}");
+        EXPECT_EQ(url->GetServerData("at"), "bound") << levels;
+    }
+    Write("streaming", "gameconfig.json", R"({"gameUrl":)" + Nested(1'000'000) + "}");
+    UrlManager local;
+    EXPECT_THROW(local.OnInitUrl(), FormatException);
 }
 
 } // namespace

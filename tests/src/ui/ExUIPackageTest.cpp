@@ -120,6 +120,33 @@ TEST_F(ExUIPackageTest, ImmediateRemovalTakesEveryDependencyEvenOneStillInUse) {
     EXPECT_EQ(Counts(), (std::vector<int>{0, 1, 1}));
 }
 
+TEST_F(ExUIPackageTest, RelationsAreWalkedDepthFirstEachOnceHoweverLongTheChain) {
+    auto add = [](const std::string& id, Ids relations) {
+        ExUIPackage::m_datasById[id] = ExPackageDataItem{id, id, id, std::move(relations), 0};
+    };
+    // A diamond with a cycle back to the start, and a relation without a record.
+    add("a", {"b", "c"});
+    add("b", {"d"});
+    add("c", {"d", "e", "none"});
+    add("d", {});
+    add("e", {"a"});
+    ExUIPackage::m_needIds.clear();
+    ExUIPackage::SearchAllRelations("a");
+    Ids order;
+    for (const auto& [id, flag] : ExUIPackage::m_needIds)
+        order.push_back(id);
+    EXPECT_EQ(order, (Ids{"a", "b", "d", "c", "e"}));
+
+    // Far longer than a recursive walk's stack allows.
+    constexpr int kChain = 150'000;
+    for (int i = 0; i < kChain; ++i)
+        add("q" + std::to_string(i), {"q" + std::to_string(i + 1)});
+    ExUIPackage::m_needIds.clear();
+    ExUIPackage::SearchAllRelations("q0");
+    EXPECT_EQ(ExUIPackage::m_needIds.size(), static_cast<size_t>(kChain));
+    ExUIPackage::m_needIds.clear();
+}
+
 TEST_F(ExUIPackageTest, LogsUsersBuildsUrlsIgnoresUnknownNamesAndClears) {
     AddData(kPackageData);
     ExUIPackage::LoadPackage("A");

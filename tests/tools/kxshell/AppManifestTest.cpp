@@ -68,6 +68,11 @@ TEST_P(AppFiles, TheDescriptionListsTheScenesInOrder) {
     EXPECT_EQ(scenes->IndexOf("ScLogin"), 1);
 }
 
+// Files nested far deeper than a recursive parser's stack allows.
+const std::string kDeep = std::string(1'000'000, '[') + std::string(1'000'000, ']');
+const std::string kDeepApp = R"({"format": "kx.app/1", "scenes": [)" + kDeep + "]}";
+const std::string kDeepSettings = R"({"format": "kx.settings/1", "settings": {"a": )" + kDeep + "}}";
+
 TEST_P(AppFiles, WhatIsNotAUsableApplicationIsRefusedWithAReason) {
     const std::pair<const char*, const char*> cases[] = {
         {nullptr, "no application at"},
@@ -75,6 +80,8 @@ TEST_P(AppFiles, WhatIsNotAUsableApplicationIsRefusedWithAReason) {
         {R"({"format": "kx.scene/1", "scenes": []})", "is not an application description"},
         {R"({"format": "kx.app/1", "scenes": []})", "lists no scenes"},
         {R"({"format": "kx.app/1", "scenes": [{"path": "Boot"}]})", "needs a \"path\" and a \"file\""},
+        {R"({"format": "kx.app/1", "scenes": [0]})", "needs a \"path\" and a \"file\""},
+        {kDeepApp.c_str(), "needs a \"path\" and a \"file\""},
         {R"({"format": "kx.app/1", "scenes": [{"path": "B", "file": "../outside.scene"}]})",
          "outside the application"},
         {R"({"format": "kx.app/1", "scenes": [{"path": "B", "file": "/etc/passwd"}]})",
@@ -111,6 +118,7 @@ TEST_P(AppFiles, SettingsComeFromTheSettingsFileWhenThereIsOne) {
         {R"({"settings": {}})", "is not a settings file"},
         {R"({"format": "kx.settings/1", "settings": []})", "\"settings\" must be an object of texts"},
         {R"({"format": "kx.settings/1", "settings": {"a": 1}})", "setting \"a\" must be a text"},
+        {kDeepSettings.c_str(), "setting \"a\" must be a text"},
     };
     for (auto [content, message] : bad) {
         Write("settings.json", content);

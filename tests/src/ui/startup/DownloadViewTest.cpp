@@ -214,7 +214,8 @@ protected:
 };
 
 std::string ReplyName(const ::testing::TestParamInfo<std::pair<const char*, const char*>>& info) {
-    static constexpr const char* kNames[] = {"Code3", "EmptyBody", "CodeAsText", "NotJson"};
+    static constexpr const char* kNames[] = {"Code3", "EmptyBody", "CodeAsText", "NotJson",
+                                             "NestedTooDeeply"};
     return kNames[info.index];
 }
 
@@ -248,6 +249,17 @@ INSTANTIATE_TEST_SUITE_P(Replies, ConfigReplyTest,
                                            std::pair{R"({"code": "12"})", "服务器错误（12），请稍后重试。"},
                                            std::pair{"<html>busy</html>", "连接更新服务器失败："}),
                          ReplyName);
+
+TEST_F(DownloadViewTest, AReplyNestedTooDeeplyIsRefusedAsUnreadable) {
+    // Nested far deeper than a recursive reader's stack allows.
+    const std::string reply =
+        R"({"code":0,"updateUrl":)" + std::string(1'000'000, '[') + std::string(1'000'000, ']') + "}";
+    Versions::DownloadURL = "before";
+    auto message = DownloadView::ApplyConfigReply(reply);
+    ASSERT_TRUE(message);
+    EXPECT_TRUE(message->starts_with("连接更新服务器失败：")) << *message;
+    EXPECT_EQ(Versions::DownloadURL, "before");
+}
 
 TEST_F(DownloadViewTest, UnreachableConfigurationServerShowsTheErrorText) {
     test::RefusingPort refusing;

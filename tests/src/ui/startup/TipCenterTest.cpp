@@ -42,6 +42,13 @@ INSTANTIATE_TEST_SUITE_P(Tables, UnreadableTipTableTest,
                          ::testing::Values("not json", R"({"other": []})", R"({"tips": {"name": "retry"}})",
                                            "[1, 2]", ""));
 
+TEST_F(TipCenterTest, ATableNestedTooDeeplyLeavesEveryTipEmpty) {
+    // Nested far deeper than a recursive parser's stack allows, and never closed.
+    AddTips(R"({"tips": )" + std::string(1'000'000, '['));
+    EXPECT_TRUE(TipCenter::Instance().tipsMap.empty());
+    EXPECT_FALSE(log.Contains("InitTips() 2"));
+}
+
 TEST_F(TipCenterTest, MissingTableFileLeavesEveryTipEmpty) {
     TipCenter::Instance().tipsMap["stale"]["zh_cn"] = "旧";
     TipCenter::Instance().InitTips();
