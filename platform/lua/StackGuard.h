@@ -48,6 +48,23 @@ private:
     int top_;
 };
 
+// Puts the stack back to its height at construction when the scope is left by an exception; a scope
+// left normally keeps what it pushed.
+class StackRollback {
+public:
+    explicit StackRollback(lua_State* L) : L_(L), top_(lua_gettop(L)), exceptions_(std::uncaught_exceptions()) {}
+    StackRollback(const StackRollback&) = delete;
+    StackRollback& operator=(const StackRollback&) = delete;
+    ~StackRollback() {
+        if (std::uncaught_exceptions() > exceptions_) lua_settop(L_, top_);
+    }
+
+private:
+    lua_State* L_;
+    int top_;
+    int exceptions_;
+};
+
 } // namespace kx::lua
 
 #define KX_LUA_CONCAT_INNER(a, b) a##b

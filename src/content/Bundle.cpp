@@ -61,7 +61,7 @@ bool Bundle::CheckName() {
     return false;
 }
 
-void Bundle::FinishWith(const std::shared_ptr<AssetBundleRequest>& finished) {
+void Bundle::FinishWith(const std::shared_ptr<ContentBundleRequest>& finished) {
     assetBundle = finished->assetBundle();
     Finish(assetBundle ? "" : "assetBundle == null");
 }

@@ -18,7 +18,7 @@ public:
     static inline std::vector<std::shared_ptr<Bundle>> Unused;
 
     BundleInfoPtr info;
-    AssetBundlePtr assetBundle;
+    ContentBundlePtr assetBundle;
 
     // Throws NullReferenceException when info is null.
     static std::shared_ptr<Bundle> LoadInternal(const BundleInfoPtr& info, bool mustCompleteOnNextFrame);
@@ -30,13 +30,13 @@ protected:
     // Finishes with a clear error and returns false when the bundle's name may not be joined to a root.
     bool CheckName();
     // Takes the opened bundle from a finished request and finishes.
-    void FinishWith(const std::shared_ptr<AssetBundleRequest>& request);
+    void FinishWith(const std::shared_ptr<ContentBundleRequest>& request);
 };
 
 // A bundle file on local storage (built in or already downloaded).
 class LocalBundle : public Bundle {
 public:
-    std::shared_ptr<AssetBundleRequest> request;
+    std::shared_ptr<ContentBundleRequest> request;
 
     void LoadImmediate() override;
 
@@ -49,7 +49,7 @@ protected:
 class DownloadBundle : public Bundle {
 public:
     std::shared_ptr<Download> download;
-    std::shared_ptr<AssetBundleRequest> request;
+    std::shared_ptr<ContentBundleRequest> request;
 
 protected:
     void OnLoad() override;
@@ -62,7 +62,7 @@ private:
 // A bundle opened straight from its URL (web player).
 class WebBundle : public Bundle {
 public:
-    std::shared_ptr<AssetBundleRequest> request;
+    std::shared_ptr<ContentBundleRequest> request;
 
 protected:
     void OnLoad() override;

@@ -4,7 +4,7 @@
 
 namespace kx {
 
-AssetBundle::~AssetBundle() = default;
+ContentBundle::~ContentBundle() = default;
 ContentRequest::~ContentRequest() = default;
 ContentIO::~ContentIO() = default;
 

@@ -6,13 +6,13 @@
 namespace kx {
 
 // The engine's loaded asset bundle, as the content package holds it.
-class AssetBundle {
+class ContentBundle {
 public:
-    virtual ~AssetBundle();
+    virtual ~ContentBundle();
     // Unloads the bundle; with true, also every object loaded from it.
     virtual void Unload(bool unloadAllLoadedObjects) = 0;
 };
-using AssetBundlePtr = std::shared_ptr<AssetBundle>;
+using ContentBundlePtr = std::shared_ptr<ContentBundle>;
 
 // Something the engine finishes on a later frame; polled by the main thread.
 class ContentRequest {
@@ -25,10 +25,10 @@ public:
 };
 
 // An asynchronous open of a bundle file or of a bundle at a URL.
-class AssetBundleRequest : public ContentRequest {
+class ContentBundleRequest : public ContentRequest {
 public:
     // The opened bundle or null; asked before isDone, it finishes the open at once.
-    virtual AssetBundlePtr assetBundle() = 0;
+    virtual ContentBundlePtr assetBundle() = 0;
 };
 
 // The content I/O as this package uses it: bundle files and web requests (local paths, file://,
@@ -37,11 +37,11 @@ public:
 class ContentIO {
 public:
     virtual ~ContentIO();
-    virtual std::shared_ptr<AssetBundleRequest> LoadFromFileAsync(const std::string& path) = 0;
+    virtual std::shared_ptr<ContentBundleRequest> LoadFromFileAsync(const std::string& path) = 0;
     // Fetches `url` and saves the response body into `savePath`.
     virtual std::shared_ptr<ContentRequest> SendWebRequest(const std::string& url,
                                                            const std::string& savePath) = 0;
-    virtual std::shared_ptr<AssetBundleRequest> GetAssetBundle(const std::string& url) = 0;
+    virtual std::shared_ptr<ContentBundleRequest> GetAssetBundle(const std::string& url) = 0;
 
     static ContentIO& Current();
     static void Install(std::shared_ptr<ContentIO> io);

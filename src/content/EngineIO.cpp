@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::string_view kFileScheme = "file://";
 
-class EngineBundle : public AssetBundle {
+class EngineBundle : public ContentBundle {
 public:
     explicit EngineBundle(std::shared_ptr<engine::AssetBundle> bundle) : bundle(std::move(bundle)) {}
     void Unload(bool unloadAllLoadedObjects) override { bundle->Unload(unloadAllLoadedObjects); }
@@ -17,26 +17,26 @@ public:
     const std::shared_ptr<engine::AssetBundle> bundle;
 };
 
-AssetBundlePtr Wrap(std::shared_ptr<engine::AssetBundle> bundle) {
+ContentBundlePtr Wrap(std::shared_ptr<engine::AssetBundle> bundle) {
     return bundle ? std::make_shared<EngineBundle>(std::move(bundle)) : nullptr;
 }
 
 // An engine bundle open as this package sees it.
-class BundleOpenRequest : public AssetBundleRequest {
+class BundleOpenRequest : public ContentBundleRequest {
 public:
     explicit BundleOpenRequest(std::shared_ptr<engine::AssetBundleCreateRequest> open)
         : m_open(std::move(open)) {}
     bool isDone() override { return m_open->Poll(); }
     float progress() override { return m_open->progress(); }
     std::string error() override { return m_open->error(); }
-    AssetBundlePtr assetBundle() override {
+    ContentBundlePtr assetBundle() override {
         if (!m_bundle) m_bundle = Wrap(m_open->assetBundle());
         return m_bundle;
     }
 
 private:
     std::shared_ptr<engine::AssetBundleCreateRequest> m_open;
-    AssetBundlePtr m_bundle;
+    ContentBundlePtr m_bundle;
 };
 
 class WebFileRequest : public ContentRequest {
@@ -50,26 +50,26 @@ private:
     std::shared_ptr<engine::WebRequest> m_request;
 };
 
-class WebBundleRequest : public AssetBundleRequest {
+class WebBundleRequest : public ContentBundleRequest {
 public:
     explicit WebBundleRequest(std::shared_ptr<engine::WebRequest> request) : m_request(std::move(request)) {}
     bool isDone() override { return m_request->isDone(); }
     float progress() override { return m_request->downloadProgress(); }
     std::string error() override { return m_request->error(); }
     // Null until the fetch is done: a web bundle cannot be had at once.
-    AssetBundlePtr assetBundle() override {
+    ContentBundlePtr assetBundle() override {
         if (!m_bundle && m_request->isDone()) m_bundle = Wrap(m_request->assetBundle());
         return m_bundle;
     }
 
 private:
     std::shared_ptr<engine::WebRequest> m_request;
-    AssetBundlePtr m_bundle;
+    ContentBundlePtr m_bundle;
 };
 
 } // namespace
 
-std::shared_ptr<AssetBundleRequest> EngineIO::LoadFromFileAsync(const std::string& path) {
+std::shared_ptr<ContentBundleRequest> EngineIO::LoadFromFileAsync(const std::string& path) {
     auto file = path.starts_with(kFileScheme) ? path.substr(kFileScheme.size()) : path;
     return std::make_shared<BundleOpenRequest>(engine::AssetBundle::LoadFromFileAsync(file));
 }
@@ -81,11 +81,11 @@ std::shared_ptr<ContentRequest> EngineIO::SendWebRequest(const std::string& url,
     return std::make_shared<WebFileRequest>(request->SendWebRequest());
 }
 
-std::shared_ptr<AssetBundleRequest> EngineIO::GetAssetBundle(const std::string& url) {
+std::shared_ptr<ContentBundleRequest> EngineIO::GetAssetBundle(const std::string& url) {
     return std::make_shared<WebBundleRequest>(engine::WebRequest::GetAssetBundle(url)->SendWebRequest());
 }
 
-std::shared_ptr<engine::AssetBundle> ToEngineBundle(const AssetBundlePtr& bundle) {
+std::shared_ptr<engine::AssetBundle> ToEngineBundle(const ContentBundlePtr& bundle) {
     auto* engineBundle = dynamic_cast<EngineBundle*>(bundle.get());
     return engineBundle ? engineBundle->bundle : nullptr;
 }

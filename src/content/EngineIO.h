@@ -16,13 +16,13 @@ namespace kx {
 // file://, jar:file:// URLs and absolute paths.
 class EngineIO : public ContentIO {
 public:
-    std::shared_ptr<AssetBundleRequest> LoadFromFileAsync(const std::string& path) override;
+    std::shared_ptr<ContentBundleRequest> LoadFromFileAsync(const std::string& path) override;
     std::shared_ptr<ContentRequest> SendWebRequest(const std::string& url,
                                                    const std::string& savePath) override;
-    std::shared_ptr<AssetBundleRequest> GetAssetBundle(const std::string& url) override;
+    std::shared_ptr<ContentBundleRequest> GetAssetBundle(const std::string& url) override;
 };
 
 // The engine bundle behind a bundle that EngineIO opened, for typed asset loads; null for any other.
-std::shared_ptr<engine::AssetBundle> ToEngineBundle(const AssetBundlePtr& bundle);
+std::shared_ptr<engine::AssetBundle> ToEngineBundle(const ContentBundlePtr& bundle);
 
 } // namespace kx

@@ -1,5 +1,7 @@
 #include "src/net/JsonLua.h"
 
+#include "platform/lua/StackGuard.h"
+
 #include <stdexcept>
 
 namespace kx {
@@ -7,6 +9,7 @@ namespace {
 
 // Tables are created at their final size: the parsed document already knows every count.
 void Push(lua_State* L, const rapidjson::Value& value, int depth) {
+    KX_LUA_STACK_GUARD(L, 1);
     switch (value.GetType()) {
     case rapidjson::kNullType:
         lua_pushnil(L);
@@ -53,6 +56,7 @@ rapidjson::Value Read(lua_State* L, int idx, int depth, Allocator& allocator);
 rapidjson::Value ReadTable(lua_State* L, int idx, int depth, Allocator& allocator) {
     if (depth >= MAX_JSON_DEPTH) throw std::runtime_error("Lua table nested too deeply for JSON");
     if (!lua_checkstack(L, 4)) throw std::runtime_error("Lua stack exhausted");
+    KX_LUA_STACK_GUARD(L);
     const size_t length = lua_objlen(L, idx);
     size_t entries = 0;
     lua_pushnil(L);
@@ -112,6 +116,7 @@ rapidjson::Value Read(lua_State* L, int idx, int depth, Allocator& allocator) {
 } // namespace
 
 JsonPtr ReadJson(lua_State* L, int idx) {
+    KX_LUA_STACK_GUARD(L);
     idx = idx < 0 && idx > LUA_REGISTRYINDEX ? lua_gettop(L) + idx + 1 : idx;
     auto doc = std::make_shared<rapidjson::Document>();
     rapidjson::Value value = Read(L, idx, 0, doc->GetAllocator());
@@ -120,13 +125,8 @@ JsonPtr ReadJson(lua_State* L, int idx) {
 }
 
 void PushJson(lua_State* L, const rapidjson::Value& value) {
-    int top = lua_gettop(L);
-    try {
-        Push(L, value, 0);
-    } catch (...) {
-        lua_settop(L, top);
-        throw;
-    }
+    lua::StackRollback rollback(L); // a document nested too deeply leaves nothing behind
+    Push(L, value, 0);
 }
 
 } // namespace kx

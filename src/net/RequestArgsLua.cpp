@@ -1,6 +1,7 @@
 #include "src/net/RequestArgsLua.h"
 
 #include "platform/lua/LuaApi.h"
+#include "platform/lua/StackGuard.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -33,6 +34,7 @@ std::string KeyText(lua_State* L, int idx) {
 std::shared_ptr<const RequestTable> ReadTable(lua_State* L, int idx, int depth) {
     if (depth >= MAX_REQUEST_DEPTH) throw std::runtime_error("request table nested too deeply");
     if (!lua_checkstack(L, 4)) throw std::runtime_error("Lua stack exhausted");
+    KX_LUA_STACK_GUARD(L);
     auto table = std::make_shared<RequestTable>();
     const int length = static_cast<int>(lua_objlen(L, idx));
     table->sequence.reserve(static_cast<size_t>(length));
@@ -71,6 +73,7 @@ RequestValue Read(lua_State* L, int idx, int depth) {
 } // namespace
 
 RequestValue ReadRequestValue(lua_State* L, int idx) {
+    KX_LUA_STACK_GUARD(L);
     if (idx < 0 && idx > LUA_REGISTRYINDEX) idx = lua_gettop(L) + idx + 1;
     return Read(L, idx, 0);
 }

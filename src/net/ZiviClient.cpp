@@ -2,6 +2,8 @@
 
 #include "platform/engine/Debug.h"
 
+#include <asio/executor_work_guard.hpp>
+#include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
 
 #include <sys/socket.h>
@@ -10,16 +12,27 @@
 #include <cstring>
 #include <deque>
 #include <stdexcept>
+#include <thread>
 
 namespace kx {
 
+struct ZiviClient::Network {
+    Network() : work(asio::make_work_guard(io)) {}
+
+    asio::io_context io;
+    asio::executor_work_guard<asio::io_context::executor_type> work;
+    std::vector<std::thread> threads;
+};
+
+// The client's read buffer serves every connection in turn: a connection's reads are started and
+// finished under the stream lock, and a connection is closed (its read cancelled) before the next
+// one starts reading.
 struct ZiviClient::Connection {
-    explicit Connection(asio::io_context& io) : socket(io), byteBuffer(MAX_READ) {}
+    explicit Connection(asio::io_context& io) : socket(io) {}
 
     asio::ip::tcp::socket socket;
     std::vector<asio::ip::tcp::endpoint> endpoints; // tried in order until one connects
     size_t endpointIndex = 0;
-    std::vector<char> byteBuffer;
     std::deque<std::string> writeQueue; // the packet being written first, then those waiting
     size_t writeOffset = 0;
     bool connected = false;
@@ -56,9 +69,9 @@ std::shared_ptr<ZiviClient> ZiviClient::Create() {
     return instance;
 }
 
-ZiviClient::ZiviClient() : m_work(asio::make_work_guard(m_io)) {
+ZiviClient::ZiviClient() : m_net(std::make_unique<Network>()), byteBuffer(MAX_READ) {
     for (int i = 0; i < COMPLETION_THREADS; ++i)
-        m_threads.emplace_back([this] { m_io.run(); });
+        m_net->threads.emplace_back([this] { m_net->io.run(); });
 }
 
 ZiviClient::~ZiviClient() {
@@ -71,9 +84,9 @@ ZiviClient::~ZiviClient() {
             client.reset();
         }
     }
-    m_work.reset();
-    m_io.stop();
-    for (auto& thread : m_threads)
+    m_net->work.reset();
+    m_net->io.stop();
+    for (auto& thread : m_net->threads)
         thread.join();
 }
 
@@ -140,14 +153,14 @@ void ZiviClient::ConnectServer(const std::string& host, int port) {
     }
     reset();
     try {
-        asio::ip::tcp::resolver resolver(m_io);
+        asio::ip::tcp::resolver resolver(m_net->io);
         std::error_code resolveError;
         auto endpoints = resolver.resolve(host, std::to_string(port), resolveError);
         if (resolveError || endpoints.empty()) {
             engine::Debug::LogError("===------ConnectServer Host invalid ");
             return;
         }
-        auto connection = std::make_shared<Connection>(m_io);
+        auto connection = std::make_shared<Connection>(m_net->io);
         auto protocol = endpoints.begin()->endpoint().protocol();
         engine::Debug::Log(std::string(protocol == asio::ip::tcp::v6()
                                            ? "===-------ZiviClient: ConnectServer IPV6 host "
@@ -219,7 +232,7 @@ void ZiviClient::OnConnectStatus(bool status) {
 }
 
 void ZiviClient::StartRead(const std::shared_ptr<Connection>& connection) {
-    connection->socket.async_read_some(asio::buffer(connection->byteBuffer),
+    connection->socket.async_read_some(asio::buffer(byteBuffer),
                                        [this, connection](const std::error_code& error, size_t bytesRead) {
                                            OnRead(connection, error, bytesRead);
                                        });
@@ -242,7 +255,7 @@ void ZiviClient::OnRead(const std::shared_ptr<Connection>& connection, const std
         return;
     }
     try {
-        OnReceive(connection->byteBuffer.data(), bytesRead);
+        OnReceive(byteBuffer.data(), bytesRead);
     } catch (const PacketTooLarge& tooLarge) {
         engine::Debug::Log("====----ZiviClient: 包尺寸有问题,断线处理");
         OnDisconnected(tooLarge.what());
@@ -255,7 +268,7 @@ void ZiviClient::OnRead(const std::shared_ptr<Connection>& connection, const std
         return;
     }
     if (client != connection) return; // closed while delivering
-    std::memset(connection->byteBuffer.data(), 0, bytesRead);
+    std::memset(byteBuffer.data(), 0, bytesRead);
     StartRead(connection);
 }
 

@@ -6,16 +6,13 @@
 #include "src/net/PacketCodec.h"
 #include "src/net/RequestArgs.h"
 
-#include <asio/executor_work_guard.hpp>
-#include <asio/io_context.hpp>
-
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -63,12 +60,16 @@ public:
     int32_t CallID() const { return callID; }
     // The cached requests in sending order.
     std::vector<std::pair<int32_t, RequestArgs>> CachedRequests() const;
+    // The buffer every read of every connection fills: allocated once with the client.
+    std::span<const char> ReadBuffer() const { return byteBuffer; }
 
     const EventMethodTable& GetEventMethods() const override;
     std::string ToString() const override { return "ZiviClient"; }
 
 private:
     struct Connection;
+    // The network's context and completion threads, kept out of this header.
+    struct Network;
 
     ZiviClient();
     void StartConnect(const std::shared_ptr<Connection>& connection);
@@ -83,15 +84,14 @@ private:
     void WriteNext(const std::shared_ptr<Connection>& connection);
     void OnWrite(const std::shared_ptr<Connection>& connection, const std::error_code& error, size_t written);
 
-    asio::io_context m_io;
-    asio::executor_work_guard<asio::io_context::executor_type> m_work;
-    std::vector<std::thread> m_threads;
+    std::unique_ptr<Network> m_net;
 
     // Guards the connection, the reassembly buffer and the write queue; re-entrant because a read
     // completion may itself close the connection.
     mutable std::recursive_mutex m_streamLock;
     std::shared_ptr<Connection> client;
     std::optional<PacketReassembler> memStream;
+    std::vector<char> byteBuffer;
     PacketLimits m_limits;
 
     int32_t callID = 0;

@@ -21,6 +21,12 @@ clientZiviApp::ConnectStateCall StateCall(lua::LuaFunction f) {
     return [f = std::move(f)](bool connected) { f.Call(connected); };
 }
 
+// Compiles the helper that spreads a notice's arguments: pushes it, or the error message.
+bool PushSpreadHelper(lua_State* L) {
+    KX_LUA_STACK_GUARD(L, 1);
+    return luaL_loadstring(L, "local f, id, args = ...; return f(id, unpack(args))") == 0;
+}
+
 // SetWindEventCall(f): f receives the notice id, then each text argument as its own parameter,
 // spread by a small Lua helper made in f's state.
 int SetWindEventCall(lua_State* L) {
@@ -30,7 +36,7 @@ int SetWindEventCall(lua_State* L) {
         app->SetWindEventCall(nullptr);
         return 0;
     }
-    if (luaL_loadstring(L, "local f, id, args = ...; return f(id, unpack(args))") != 0) return lua_error(L);
+    if (!PushSpreadHelper(L)) return lua_error(L);
     lua::LuaFunction spread = lua::LuaFunction::At(L, -1);
     lua_pop(L, 1);
     app->SetWindEventCall(
@@ -41,6 +47,7 @@ int SetWindEventCall(lua_State* L) {
 
 // onWindEventToLua(id, ...) as the scripts call it.
 int WindEvent(lua_State* L) {
+    KX_LUA_STACK_GUARD(L);
     auto* app = lua::ToPointer<clientZiviApp>(L, 1, false);
     EventArgList args;
     for (int i = 2; i <= lua_gettop(L); ++i) {

@@ -8,6 +8,7 @@
 #include "platform/engine/content/TextAsset.h"
 #include "platform/engine/content/Texture2D.h"
 #include "platform/framework/LuaEngineRefs.h"
+#include "platform/lua/StackGuard.h"
 #include "src/resources/AssetTypes.h"
 
 namespace kx {
@@ -30,6 +31,7 @@ constexpr engine::AssetType kScriptTypes[] = {
 
 // The type whose class table (a global of the same name) or name is at idx.
 std::optional<engine::AssetType> ScriptTypeAt(lua_State* L, int idx) {
+    KX_LUA_STACK_GUARD(L);
     if (lua_type(L, idx) == LUA_TSTRING) return engine::ParseAssetType(lua_tostring(L, idx));
     if (lua_type(L, idx) != LUA_TTABLE) return std::nullopt;
     for (engine::AssetType type : kScriptTypes) {
@@ -52,6 +54,7 @@ void BindAssetObjects(lua_State* L) {
 namespace kx::lua {
 
 void Converter<ScriptObject>::Push(lua_State* L, const ScriptObject& value) {
+    KX_LUA_STACK_GUARD(L, 1);
     using namespace engine;
     auto* object = value.object;
     if (object &&
@@ -62,6 +65,7 @@ void Converter<ScriptObject>::Push(lua_State* L, const ScriptObject& value) {
 }
 
 void Converter<ScriptAssetType>::Push(lua_State* L, const ScriptAssetType& value) {
+    KX_LUA_STACK_GUARD(L, 1);
     auto type = EngineAssetTypeOf(value.type);
     if (type)
         lua_pushstring(L, engine::ToString(*type));

@@ -2,6 +2,7 @@
 
 #include "platform/framework/LuaEngineRefs.h"
 #include "platform/lua/ClassBuilder.h"
+#include "platform/lua/StackGuard.h"
 #include "src/scriptbridge/Util.h"
 
 #include <tuple>
@@ -19,19 +20,15 @@ Util::TimePoint FromMilliseconds(double ms) {
         std::chrono::duration_cast<Util::TimePoint::duration>(std::chrono::duration<double, std::milli>(ms)));
 }
 
-// Util.CallMethod(module, func, ...): the function's results; nothing without a Lua host. An
-// error in the function propagates to the calling script.
-int CallMethod(lua_State* L) {
-    const std::string module = lua::Converter<std::string>::Get(L, 1);
-    const std::string func = lua::Converter<std::string>::Get(L, 2);
-    if (!Util::LuaHost()) return 0;
-    const int args = lua_gettop(L) - 2;
-    const std::string path = module + "." + func;
+// Pushes the value at a dotted path of globals ("a.b.c"); nil where a step is not a table.
+void PushPath(lua_State* L, std::string_view path) {
+    KX_LUA_STACK_GUARD(L, 1);
     lua_pushvalue(L, LUA_GLOBALSINDEX);
     for (std::string_view rest = path;;) {
         const size_t dot = rest.find('.');
         const std::string part(rest.substr(0, dot));
         if (!lua_istable(L, -1)) {
+            lua_pop(L, 1);
             lua_pushnil(L);
             break;
         }
@@ -40,6 +37,17 @@ int CallMethod(lua_State* L) {
         if (dot == std::string_view::npos) break;
         rest.remove_prefix(dot + 1);
     }
+}
+
+// Util.CallMethod(module, func, ...): the function's results; nothing without a Lua host. An
+// error in the function propagates to the calling script.
+int CallMethod(lua_State* L) {
+    const std::string module = lua::Converter<std::string>::Get(L, 1);
+    const std::string func = lua::Converter<std::string>::Get(L, 2);
+    if (!Util::LuaHost()) return 0;
+    const int args = lua_gettop(L) - 2;
+    const std::string path = module + "." + func;
+    PushPath(L, path);
     if (!lua_isfunction(L, -1))
         return luaL_error(L, "attempt to call '%s' (a %s value)", path.c_str(), luaL_typename(L, -1));
     lua_insert(L, 3);

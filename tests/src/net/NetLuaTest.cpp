@@ -1,4 +1,6 @@
+#include "src/net/JsonLua.h"
 #include "src/net/NetLua.h"
+#include "src/net/RequestArgsLua.h"
 #include "src/net/UrlManager.h"
 #include "src/net/ZiviClient.h"
 #include "src/net/clientZiviApp.h"
@@ -143,6 +145,35 @@ TEST_F(NetLuaTest, SelfContainingTableIsAnErrorNotACrash) {
     auto result = lua.DoString("local t = {} t.t = t client:SendClientCall(7, {'a', t})");
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error.find("nested too deeply"), std::string::npos) << result.error;
+}
+
+TEST_F(NetLuaTest, ConvertersLeaveTheStackAsTheyFoundIt) {
+    lua_State* L = lua.Raw();
+    for (const char* value : {"nil", "1.5", "'text'", "true", "{}", "{1, 2, {x = 3}}", "{a = {b = {1}}}", "{[2] = 'y'}",
+                              "function() end"}) {
+        ASSERT_EQ(luaL_dostring(L, (std::string("return ") + value).c_str()), 0) << value;
+        const int top = lua_gettop(L);
+        JsonPtr json = ReadJson(L, -1);
+        EXPECT_EQ(lua_gettop(L), top) << value;
+        ReadRequestValue(L, -1);
+        EXPECT_EQ(lua_gettop(L), top) << value;
+        PushJson(L, *json);
+        EXPECT_EQ(lua_gettop(L), top + 1) << value;
+        EXPECT_EQ(JsonToText(*ReadJson(L, -1)), JsonToText(*json)) << value;
+        lua_settop(L, 0);
+    }
+    // A document too deep for a table leaves nothing behind.
+    std::string deep;
+    for (int i = 0; i <= MAX_JSON_DEPTH; ++i)
+        deep += "[";
+    for (int i = 0; i <= MAX_JSON_DEPTH; ++i)
+        deep += "]";
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseIterativeFlag>(deep.c_str());
+    ASSERT_FALSE(doc.HasParseError());
+    lua_pushinteger(L, 7);
+    EXPECT_THROW(PushJson(L, doc), std::runtime_error);
+    EXPECT_EQ(lua_gettop(L), 1);
 }
 
 TEST_F(NetLuaTest, BridgeHandlersReceiveTablesAndTheirErrorsAreLogged) {

@@ -11,7 +11,27 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <new>
 #include <thread>
+
+// Counts allocations of a read buffer's size or more, so a test can tell whether connecting
+// allocates one.
+namespace {
+std::atomic<size_t> g_largeAllocations{0};
+}
+
+void* operator new(std::size_t size) {
+    if (size >= static_cast<std::size_t>(kx::ZiviClient::MAX_READ)) ++g_largeAllocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace kx {
 namespace {
@@ -109,6 +129,22 @@ TEST_F(ZiviClientTest, DeliversPacketsWhateverTheReadBoundaries) {
     EXPECT_EQ(recorder.packets[2].payload, "[1,2,3]");
     EXPECT_EQ(recorder.packets[3].payload, R"("zipped")");
     EXPECT_TRUE(client->IsConnecting());
+}
+
+TEST_F(ZiviClientTest, EveryConnectionReadsIntoTheClientsOneBuffer) {
+    const std::span<const char> buffer = client->ReadBuffer();
+    EXPECT_EQ(buffer.size(), static_cast<size_t>(ZiviClient::MAX_READ));
+    const size_t allocations = g_largeAllocations;
+    for (int i = 0; i < 3; ++i) {
+        Connect();
+        size_t before = recorder.packets.size();
+        peer.SendReply(R"({"e":40,"r":1})");
+        ASSERT_TRUE(PumpUntil([&] { return recorder.packets.size() > before; })) << i;
+        EXPECT_EQ(recorder.packets.back().e, 40);
+        EXPECT_EQ(client->ReadBuffer().data(), buffer.data()) << i;
+        client->Close();
+    }
+    EXPECT_EQ(g_largeAllocations - allocations, 0u);
 }
 
 TEST_F(ZiviClientTest, LoginReplySetsTheFlag) {

@@ -114,6 +114,12 @@ TEST_F(UtilLuaTest, ScriptsSeeTheUtilMembers) {
     EXPECT_EQ(EvalAs<double>("kxB"), 1.0);
     EXPECT_EQ(EvalAs<std::string>("select(2, pcall(Util.CallMethod, 'M', 'Nope'))"),
               "attempt to call 'M.Nope' (a nil value)");
+    // A step that is no table, and a lookup whose metamethod raises: both reach the calling script.
+    EXPECT_EQ(EvalAs<std::string>("select(2, pcall(Util.CallMethod, 'M.Pair', 'x'))"),
+              "attempt to call 'M.Pair.x' (a nil value)");
+    host->DoString("Strict = setmetatable({}, {__index = function(_, k) error('no member ' .. k, 0) end})");
+    EXPECT_EQ(EvalAs<std::string>("select(2, pcall(Util.CallMethod, 'Strict', 'Go'))"), "no member Go");
+    EXPECT_EQ(EvalAs<std::string>("select('#', Util.CallMethod('M', 'Pair', 1, 2))"), "2");
     EXPECT_EQ(EvalAs<std::string>("type(Util.GetLuaMethod('M', 'Pair'))"), "function");
 }
 
