@@ -108,7 +108,8 @@ private:
         }
         if (ElapsedMs(m_windowStart) >= 1000) {
             m_windowStart = SteadyClock::now();
-            m_download._bandWidth.store(0, std::memory_order_relaxed);
+            const uint64_t carried = m_download._bandWidth.exchange(0, std::memory_order_relaxed);
+            if (BandwidthWindowClosed) BandwidthWindowClosed(m_download, carried);
         }
     }
 

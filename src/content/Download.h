@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -60,6 +61,9 @@ public:
     static inline float lastSampleTime = 0;
     static inline uint64_t lastTotalDownloadedBytes = 0;
     static inline uint64_t TotalBandwidth = 0;
+    // Called on a transfer's worker whenever one of its one-second bandwidth windows closes, with the
+    // bytes that window carried (diagnostics). Set it only while no transfer runs.
+    static inline std::function<void(const Download&, uint64_t bytes)> BandwidthWindowClosed;
     // Workers create the missing directory of a save path only inside this directory.
     static inline std::string DataDirectory;
 

@@ -6,7 +6,7 @@
 #include "src/content/VersionOperations.h"
 #include "src/content/Versions.h"
 #include "tests/src/content/support/ContentTestEnv.h"
-#include "tests/src/content/support/TestServers.h"
+#include "tests/support/HttpServers.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <map>
+#include <mutex>
 
 namespace kx {
 namespace {
@@ -266,17 +268,31 @@ TEST_F(DownloadTest, BandwidthCapIsSharedByRunningTransfers) {
     WriteFile(served / "one", Bytes(48 * 1024));
     WriteFile(served / "two", Bytes(48 * 1024, 'b'));
     test::PythonHttpServer server(served);
-    // 64 KiB/s for both: each gets 32 KiB per second, so 48 KiB each needs a second window. Alone
-    // under the full cap either would be done within the first.
+    // 64 KiB/s for both: each gets 32 KiB per one-second window, so 48 KiB each needs a second
+    // window. Alone under the full cap either would be done within the first.
+    std::mutex mutex;
+    std::map<const Download*, std::vector<uint64_t>> windows; // bytes of each closed window
+    Download::BandwidthWindowClosed = [&](const Download& download, uint64_t bytes) {
+        std::lock_guard lock(mutex);
+        windows[&download].push_back(bytes);
+    };
     Download::MaxBandwidth = 64 * 1024;
-    auto started = std::chrono::steady_clock::now();
     auto one = Download::DownloadAsync(server.url() + "one", (env.downloadData() / "one").string());
     auto two = Download::DownloadAsync(server.url() + "two", (env.downloadData() / "two").string());
     ASSERT_TRUE(RunUntilIdle());
-    auto took = std::chrono::steady_clock::now() - started;
+    Download::BandwidthWindowClosed = nullptr;
     EXPECT_EQ(one->status, DownloadStatus::Success) << one->error();
     EXPECT_EQ(two->status, DownloadStatus::Success) << two->error();
-    EXPECT_GE(took, std::chrono::milliseconds(900));
+    // A window stops taking bytes once it has the share; the step that reaches it may go over by
+    // less than one 256-byte step.
+    const uint64_t share = 32 * 1024;
+    std::lock_guard lock(mutex);
+    for (const auto& transfer : {one, two}) {
+        const auto& closed = windows[transfer.get()];
+        ASSERT_FALSE(closed.empty()) << transfer->info.url << " finished within one window";
+        for (uint64_t bytes : closed)
+            EXPECT_LT(bytes, share + 256) << transfer->info.url;
+    }
     fs::remove_all(served);
 }
 

@@ -12,7 +12,7 @@
 #include "src/content/SkiffInfo.h"
 #include "src/util/text/Errors.h"
 #include "tests/src/content/support/ContentTestEnv.h"
-#include "tests/src/content/support/TestServers.h"
+#include "tests/support/HttpServers.h"
 
 #include <gtest/gtest.h>
 

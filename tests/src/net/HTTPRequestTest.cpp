@@ -1,6 +1,10 @@
 #include "src/net/HTTPRequest.h"
 
-#include "tests/src/net/HttpTestServer.h"
+#include "tests/support/Files.h"
+#include "tests/support/HttpServers.h"
+#include "tests/support/Wait.h"
+
+#include <httplib.h>
 
 #include "platform/engine/LogCapture.h"
 #include "platform/engine/MainThreadDispatcher.h"
@@ -37,14 +41,13 @@ protected:
     }
 
     static bool PumpUntil(const std::function<bool()>& done) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline) {
-            engine::MainThreadDispatcher::RunPending();
-            kelp::Timers::inst().Update(0);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        return test::WaitUntil(
+            [&] {
+                engine::MainThreadDispatcher::RunPending();
+                kelp::Timers::inst().Update(0);
+                return done();
+            },
+            {}, std::chrono::seconds(10));
     }
 
     std::shared_ptr<HttpData> Data(const std::string& path, const char* method) {
@@ -53,7 +56,7 @@ protected:
         return data;
     }
 
-    test::HttpTestServer server;
+    test::TestHttpServer server;
 };
 
 TEST(HttpData, EncodesEveryByteOfAQueryValue) {
@@ -165,7 +168,8 @@ TEST_F(HTTPRequestTest, WithRetryZeroEachCandidateIsTriedOnce) {
     });
     server.Start();
     auto data = Data("/a", "GET");
-    std::string unreachable = "http://127.0.0.1:" + std::to_string(test::ClosedPort()) + "/b";
+    test::RefusingPort refusing;
+    std::string unreachable = "http://127.0.0.1:" + std::to_string(refusing.port()) + "/b";
     data->AddCandidateUrl(unreachable);
     data->SetRetryCount(0);
     HTTPResponse response = Run(data);
@@ -234,17 +238,11 @@ TEST_F(HTTPRequestTest, SlowBodyAfterTheHeadersIsNotAborted) {
 }
 
 std::string ZipOf(const std::string& name, const std::string& content) {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("kx_http_zip_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    std::ofstream(dir / name) << content;
+    test::TempDir dir("kx-http-zip");
+    test::WriteFile(dir / name, content);
     std::string command = "cd '" + dir.string() + "' && zip -q out.zip " + name;
     EXPECT_EQ(std::system(command.c_str()), 0);
-    std::ifstream in(dir / "out.zip", std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    fs::remove_all(dir);
-    return bytes.str();
+    return test::ReadFile(dir / "out.zip");
 }
 
 TEST_F(HTTPRequestTest, ZippedRepliesAreUnpackedAndUnreadableOnesGiveEmptyText) {

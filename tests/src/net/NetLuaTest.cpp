@@ -4,7 +4,9 @@
 #include "src/net/UrlManager.h"
 #include "src/net/ZiviClient.h"
 #include "src/net/clientZiviApp.h"
-#include "tests/src/net/HttpTestServer.h"
+#include "tests/support/HttpServers.h"
+
+#include <httplib.h>
 #include "tests/src/net/NetTestSupport.h"
 
 #include "platform/engine/Clock.h"
@@ -84,7 +86,7 @@ TEST_F(NetLuaTest, RequestWithoutDataIsAScriptError) {
 }
 
 TEST_F(NetLuaTest, ScriptRequestCompletesIntoTheScriptsCallback) {
-    test::HttpTestServer server;
+    test::TestHttpServer server;
     server.server.Post("/cfg", [](const httplib::Request& req, httplib::Response& res) {
         res.set_content(req.body == R"({"action":"9"})" ? R"({"code":0})" : "bad", "application/json");
     });

@@ -3,11 +3,20 @@
 #include "src/net/Event.h"
 #include "src/net/JsonValue.h"
 #include "src/net/PacketCodec.h"
+#include "tests/support/Wait.h"
 
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
 #include <asio/read.hpp>
 #include <asio/write.hpp>
+
+#include <dirent.h>
+#include <linux/sockios.h>
+#include <netinet/in.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+
+#include <cstdlib>
 
 #include <chrono>
 #include <cstdint>
@@ -19,17 +28,15 @@
 
 namespace kx::test {
 
-// Runs the queues until the condition holds; false after ten seconds. Only the wait is bounded by
-// time; nothing is asserted about how long it took.
+// Runs the queues until the condition holds; false after ten seconds (see WaitUntil).
 inline bool PumpUntil(const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
-        Event::processInEvents();
-        Event::processOutEvents();
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+    return WaitUntil(
+        [&] {
+            Event::processInEvents();
+            Event::processOutEvents();
+            return done();
+        },
+        {}, std::chrono::seconds(10));
 }
 
 // Records what the packet client reports through the out-queue.
@@ -82,6 +89,21 @@ public:
         m_socket->set_option(asio::ip::tcp::no_delay(true));
     }
     void Send(std::string_view bytes) { asio::write(*m_socket, asio::buffer(bytes.data(), bytes.size())); }
+    // Writes the bytes, then waits until the client in this process has taken every one of them off
+    // its socket, so that what is sent next reaches it in a read of its own. False when the client
+    // did not read them within ten seconds.
+    bool SendAndWaitTaken(std::string_view bytes) {
+        Send(bytes);
+        const int client = ClientDescriptor();
+        if (client < 0) return false;
+        return WaitUntil(
+            [&] {
+                int unsent = 0, unread = 0;
+                return ::ioctl(m_socket->native_handle(), SIOCOUTQ, &unsent) == 0 && unsent == 0 &&
+                       ::ioctl(client, FIONREAD, &unread) == 0 && unread == 0;
+            },
+            {}, std::chrono::seconds(10));
+    }
     void SendReply(std::string_view json, bool gzip = false) {
         Send(gzip ? FramePacket(Gzip(json), true) : FramePacket(json));
     }
@@ -104,6 +126,32 @@ public:
     void Close() { m_socket->close(); }
 
 private:
+    // The descriptor of the client's end of the connection: the socket in this process whose own
+    // address is this end's peer and whose peer is this end.
+    int ClientDescriptor() {
+        const auto here = m_socket->local_endpoint();
+        const auto there = m_socket->remote_endpoint();
+        int found = -1;
+        DIR* dir = ::opendir("/proc/self/fd");
+        if (!dir) return -1;
+        while (dirent* entry = ::readdir(dir)) {
+            const int fd = std::atoi(entry->d_name);
+            if (fd <= 2 || fd == m_socket->native_handle()) continue;
+            sockaddr_in self{}, peer{};
+            socklen_t selfLength = sizeof self, peerLength = sizeof peer;
+            if (::getsockname(fd, reinterpret_cast<sockaddr*>(&self), &selfLength) != 0 ||
+                ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0 ||
+                self.sin_family != AF_INET || peer.sin_family != AF_INET)
+                continue;
+            if (ntohs(self.sin_port) == there.port() && ntohs(peer.sin_port) == here.port()) {
+                found = fd;
+                break;
+            }
+        }
+        ::closedir(dir);
+        return found;
+    }
+
     asio::io_context m_io;
     asio::ip::tcp::acceptor m_acceptor;
     std::optional<asio::ip::tcp::socket> m_socket;

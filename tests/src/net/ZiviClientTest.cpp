@@ -16,7 +16,8 @@
 #include <thread>
 
 // Counts allocations of a read buffer's size or more, so a test can tell whether connecting
-// allocates one.
+// allocates one. (GCC takes the malloc/free pair of the replacements for a mismatch.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
 std::atomic<size_t> g_largeAllocations{0};
 }
@@ -113,11 +114,15 @@ TEST_F(ZiviClientTest, DeliversPacketsWhateverTheReadBoundaries) {
     peer.Send(FramePacket(R"({"e":10,"r":1,"p":{"a":1}})") + FramePacket(R"({"e":11,"r":2})"));
     ASSERT_TRUE(PumpUntil([&] { return recorder.packets.size() == 2; }));
 
-    // A header alone, then the body in two pieces.
+    // A header alone, then the body in two pieces, each taken by a read of its own.
     std::string packet = FramePacket(R"({"e":12,"r":1,"p":[1,2,3]})");
-    for (auto piece : {packet.substr(0, 6), packet.substr(6, 5), packet.substr(11)}) {
-        peer.Send(piece);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // lets each piece arrive on its own
+    const std::string pieces[] = {packet.substr(0, 6), packet.substr(6, 5), packet.substr(11)};
+    for (size_t i = 0; i < std::size(pieces); ++i) {
+        ASSERT_TRUE(peer.SendAndWaitTaken(pieces[i])) << i;
+        if (i + 1 < std::size(pieces)) {
+            Event::processOutEvents();
+            EXPECT_EQ(recorder.packets.size(), 2u) << "delivered before it was complete";
+        }
     }
     peer.SendReply(R"({"e":13,"r":1,"p":"zipped"})", true);
     ASSERT_TRUE(PumpUntil([&] { return recorder.packets.size() == 4; }));

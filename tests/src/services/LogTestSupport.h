@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/Files.h"
+
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -10,30 +12,8 @@
 
 namespace kx::testing {
 
-// A fresh directory under the system temp dir, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        auto base = std::filesystem::temp_directory_path() / "kx_services_XXXXXX";
-        std::string templ = base.string();
-        path_ = mkdtemp(templ.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-inline std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using kx::test::ReadFile;
+using kx::test::TempDir;
 
 inline std::tm LocalTime(int year, int month, int day, int hour, int minute, int second) {
     std::tm t{};

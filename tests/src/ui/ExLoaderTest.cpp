@@ -10,7 +10,7 @@
 #include "src/ui/KelpPackageAssets.h"
 #include "src/ui/KelpTextureManager.h"
 #include "src/ui/KelpTextureMgrTimer.h"
-#include "tests/src/content/support/TestServers.h"
+#include "tests/support/HttpServers.h"
 #include "tests/src/ui/UiTestSupport.h"
 
 #include <httplib.h>

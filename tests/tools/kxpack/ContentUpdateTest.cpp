@@ -8,7 +8,7 @@
 #include "src/content/VersionOperations.h"
 #include "src/content/Versions.h"
 #include "tests/src/content/support/ContentTestEnv.h"
-#include "tests/src/content/support/TestServers.h"
+#include "tests/support/HttpServers.h"
 #include "tests/tools/kxpack/KxpackRunner.h"
 
 #include <gtest/gtest.h>

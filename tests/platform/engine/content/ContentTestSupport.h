@@ -4,6 +4,8 @@
 #include "tests/platform/engine/EngineTestSupport.h"
 
 #include "platform/engine/content/ImageCodec.h"
+#include "tests/support/Files.h"
+#include "tests/support/Wait.h"
 
 #include <chrono>
 #include <cstdint>
@@ -16,33 +18,14 @@
 
 namespace kx::engine::test {
 
-class TempDir {
+using kx::test::ReadFile;
+using kx::test::WriteFile;
+
+// A fresh temporary directory for a test's content.
+class TempDir : public kx::test::TempDir {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kxcontent-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        m_path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    const std::filesystem::path& path() const { return m_path; }
-    std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
-
-private:
-    std::filesystem::path m_path;
+    TempDir() : kx::test::TempDir("kxcontent") {}
 };
-
-inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-inline std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // A PNG filled with one colour.
 inline std::string Png(int width, int height, uint32_t rgba = 0xff0000ffu) {
@@ -116,12 +99,8 @@ protected:
     // Runs frames until done() holds; background work finishes in real time, so this waits
     // for it, bounded, without asserting anything about how long it took.
     template <class Done> void FramesUntil(Done done) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done()) {
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "background work did not finish";
-            Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        ASSERT_TRUE(kx::test::WaitUntil(done, [this] { Frame(); }, std::chrono::seconds(60)))
+            << "background work did not finish";
     }
 
     TempDir dir;

@@ -7,6 +7,8 @@
 #include "platform/engine/content/WebRequest.h"
 #include "platform/engine/content/ZipWriter.h"
 
+#include "tests/support/HttpServers.h"
+
 #include <httplib.h>
 
 #include <atomic>
@@ -19,30 +21,44 @@ namespace {
 // A local HTTP server with a few routes that behave badly on purpose.
 class TestServer {
 public:
-    TestServer() {
-        m_server.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+    ~TestServer() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_stopped.notify_all();
+    }
+    std::string Url(const std::string& path) const { return m_http.Url(path); }
+
+    std::string big = std::string(1 << 20, 'b');
+    std::string bundle;
+    std::atomic<int> bundleHits{0};
+
+private:
+    void Routes(httplib::Server& server) {
+        server.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("hello world", "text/plain");
         });
-        m_server.Get("/missing", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
-        m_server.Get("/broken", [](const httplib::Request&, httplib::Response& res) {
+        server.Get("/missing", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+        server.Get("/broken", [](const httplib::Request&, httplib::Response& res) {
             res.status = 500;
             res.set_content("it broke", "text/plain");
         });
-        m_server.Get("/big", [this](const httplib::Request&, httplib::Response& res) {
+        server.Get("/big", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(big, "application/octet-stream");
         });
-        m_server.Get("/image.png", [](const httplib::Request&, httplib::Response& res) {
+        server.Get("/image.png", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(Png(5, 3), "image/png");
         });
-        m_server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
+        server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("file:///etc/hostname");
         });
-        m_server.Get("/login.bundle", [this](const httplib::Request&, httplib::Response& res) {
+        server.Get("/login.bundle", [this](const httplib::Request&, httplib::Response& res) {
             ++bundleHits;
             res.set_content(bundle, "application/octet-stream");
         });
         // Sends one chunk, then holds the response open until the server stops.
-        m_server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+        server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("text/plain", [this](size_t, httplib::DataSink& sink) {
                 sink.write("first", 5);
                 std::unique_lock lock(m_mutex);
@@ -51,33 +67,13 @@ public:
                 return true;
             });
         });
-        port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-    }
-    ~TestServer() {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stopping = true;
-        }
-        m_stopped.notify_all();
-        m_server.stop();
-        m_thread.join();
-    }
-    std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port) + path;
     }
 
-    int port = 0;
-    std::string big = std::string(1 << 20, 'b');
-    std::string bundle;
-    std::atomic<int> bundleHits{0};
-
-private:
-    httplib::Server m_server;
-    std::thread m_thread;
     std::mutex m_mutex;
     std::condition_variable m_stopped;
     bool m_stopping = false;
+    // Last: it stops (waiting for the handlers) before what they use goes.
+    kx::test::TestHttpServer m_http{[this](httplib::Server& server) { Routes(server); }};
 };
 
 class WebRequests : public ContentTest {
@@ -138,16 +134,18 @@ TEST_F(WebRequests, HttpsRefusesAServerWhoseCertificateNoAuthorityIssued) {
                                 (dir / "key.pem").string() + "' -out '" + (dir / "cert.pem").string() +
                                 "' 2>/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    httplib::SSLServer https((dir / "cert.pem").c_str(), (dir / "key.pem").c_str());
-    ASSERT_TRUE(https.is_valid());
-    https.Get("/hello",
-              [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
-    const int port = https.bind_to_any_port("127.0.0.1");
-    std::thread serving([&] { https.listen_after_bind(); });
-
-    auto request = Finished(WebRequest::Get("https://127.0.0.1:" + std::to_string(port) + "/hello"));
-    https.stop();
-    serving.join();
+    std::shared_ptr<WebRequest> request;
+    {
+        kx::test::TestHttpServer https(
+            [](httplib::Server& server) {
+                server.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+                    res.set_content("hi", "text/plain");
+                });
+            },
+            (dir / "cert.pem").string(), (dir / "key.pem").string());
+        ASSERT_TRUE(https.server.is_valid());
+        request = Finished(WebRequest::Get(https.Url("/hello")));
+    }
     EXPECT_EQ(request->result(), WebRequest::Result::ConnectionError);
     EXPECT_NE(request->error().find("certificate"), std::string::npos) << request->error();
     EXPECT_EQ(request->text(), "");

@@ -14,6 +14,7 @@
 #include "src/content/TransportPolicy.h"
 #include "src/content/Updater.h"
 #include "src/content/Versions.h"
+#include "tests/support/Wait.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -26,25 +27,6 @@
 namespace kx::test {
 
 namespace fs = std::filesystem;
-
-fs::path MakeTempDir(const std::string& prefix) {
-    std::random_device rd;
-    for (;;) {
-        auto dir = fs::temp_directory_path() / (prefix + "-" + std::to_string(rd()));
-        if (fs::create_directories(dir)) return dir;
-    }
-}
-
-void WriteFile(const fs::path& path, std::string_view bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string SnapshotTree(const fs::path& dir, const fs::path& exclude) {
     std::map<std::string, std::string> files;
@@ -81,6 +63,7 @@ void ResetContentState() {
     Download::lastSampleTime = 0;
     Download::lastTotalDownloadedBytes = 0;
     Download::TotalBandwidth = 0;
+    Download::BandwidthWindowClosed = nullptr;
     TransportPolicy::AllowInsecureHttp = false;
     Versions::Manifests.clear();
     Versions::PathWithManifests.clear();
@@ -98,7 +81,7 @@ void ResetContentState() {
 }
 
 ContentTestEnv::ContentTestEnv()
-    : m_root(MakeTempDir("kx-content")), m_clock(std::make_shared<engine::ManualClock>()) {
+    : m_root("kx-content"), m_clock(std::make_shared<engine::ManualClock>()) {
     // libzip reads entry times through mktime on the content workers. With TZ unset glibc rewrites
     // its zone name on every call under a lock that TSan cannot see; with TZ set and read once here,
     // before any worker starts, the workers only read it.
@@ -120,9 +103,6 @@ ContentTestEnv::ContentTestEnv()
 ContentTestEnv::~ContentTestEnv() {
     engine::Engine::Reset();
     ResetContentState();
-    std::error_code ec;
-    fs::permissions(m_root, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(m_root, ec);
 }
 
 void ContentTestEnv::Tick(double frameMs) {
@@ -131,13 +111,7 @@ void ContentTestEnv::Tick(double frameMs) {
 }
 
 bool ContentTestEnv::TickUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        Tick();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return WaitUntil(done, [this] { Tick(); }, limit);
 }
 
 } // namespace kx::test

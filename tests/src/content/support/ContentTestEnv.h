@@ -2,6 +2,7 @@
 
 #include "platform/engine/Clock.h"
 #include "src/content/Manifest.h"
+#include "tests/support/Files.h"
 
 #include <chrono>
 #include <filesystem>
@@ -22,7 +23,7 @@ public:
     ContentTestEnv(const ContentTestEnv&) = delete;
     ContentTestEnv& operator=(const ContentTestEnv&) = delete;
 
-    const std::filesystem::path& root() const { return m_root; }
+    const std::filesystem::path& root() const { return m_root.path(); }
     std::filesystem::path streamingAssets() const { return m_root / "app" / "StreamingAssets"; }
     std::filesystem::path persistent() const { return m_root / "persistent"; }
     std::filesystem::path downloadData() const { return persistent() / "Bundles"; }
@@ -37,14 +38,11 @@ public:
                    std::chrono::milliseconds limit = std::chrono::seconds(20));
 
 private:
-    std::filesystem::path m_root;
+    TempDir m_root;
     std::shared_ptr<engine::ManualClock> m_clock;
 };
 
 void ResetContentState();
-std::filesystem::path MakeTempDir(const std::string& prefix);
-void WriteFile(const std::filesystem::path& path, std::string_view bytes);
-std::string ReadFile(const std::filesystem::path& path);
 // Every file below `dir` (except below `exclude`) with a hash of its bytes, for "nothing else
 // changed" checks.
 std::string SnapshotTree(const std::filesystem::path& dir, const std::filesystem::path& exclude = {});

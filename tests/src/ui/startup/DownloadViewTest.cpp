@@ -15,7 +15,7 @@
 #include "src/scenes/LevelManager.h"
 #include "src/ui/startup/TipCenter.h"
 #include "tests/src/content/support/ContentTestEnv.h"
-#include "tests/src/content/support/TestServers.h"
+#include "tests/support/HttpServers.h"
 #include "tests/src/ui/startup/StartUpTestSupport.h"
 
 #include <httplib.h>

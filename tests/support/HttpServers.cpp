@@ -1,4 +1,4 @@
-#include "tests/src/content/support/TestServers.h"
+#include "tests/support/HttpServers.h"
 
 #include <httplib.h>
 
@@ -63,29 +63,64 @@ PythonHttpServer::~PythonHttpServer() {
     }
 }
 
+TestHttpServer::TestHttpServer() : m_server(std::make_unique<httplib::Server>()), server(*m_server) {}
+
 TestHttpServer::TestHttpServer(const std::function<void(httplib::Server&)>& routes,
-                               const std::string& certFile, const std::string& keyFile) {
-    if (!certFile.empty()) {
-        m_server = std::make_unique<httplib::SSLServer>(certFile.c_str(), keyFile.c_str());
-        m_tls = true;
-    } else {
-        m_server = std::make_unique<httplib::Server>();
-    }
-    routes(*m_server);
-    m_port = m_server->bind_to_any_port("127.0.0.1");
-    if (m_port <= 0) throw std::runtime_error("test server could not bind");
-    m_thread = std::thread([this] { m_server->listen_after_bind(); });
-    while (!m_server->is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                               const std::string& certFile, const std::string& keyFile)
+    : m_server(certFile.empty() ? std::make_unique<httplib::Server>()
+                                : std::make_unique<httplib::SSLServer>(certFile.c_str(), keyFile.c_str())),
+      server(*m_server), m_tls(!certFile.empty()) {
+    routes(server);
+    Start();
 }
 
 TestHttpServer::~TestHttpServer() {
-    m_server->stop();
-    m_thread.join();
+    Release();
+    server.stop();
+    if (m_thread.joinable()) m_thread.join();
+}
+
+void TestHttpServer::Start() {
+    server.set_keep_alive_max_count(1);
+    m_port = server.bind_to_any_port("127.0.0.1"); // listening from here on
+    if (m_port <= 0) throw std::runtime_error("test server could not bind");
+    m_thread = std::thread([this] { server.listen_after_bind(); });
+    // stop() before the accept loop runs would be lost
+    while (!server.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 std::string TestHttpServer::url() const {
-    return std::string(m_tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(m_port) + "/";
+    return Url("/");
+}
+
+std::string TestHttpServer::Url(const std::string& path) const {
+    return std::string(m_tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(m_port) + path;
+}
+
+void TestHttpServer::Record(const httplib::Request& request) {
+    std::lock_guard guard(m_lock);
+    targets.push_back(request.target);
+    bodies.push_back(request.body);
+    contentTypes.push_back(request.get_header_value("Content-Type"));
+}
+
+size_t TestHttpServer::Hits() {
+    std::lock_guard guard(m_lock);
+    return targets.size();
+}
+
+void TestHttpServer::Park() {
+    std::unique_lock guard(m_lock);
+    m_released.wait_for(guard, std::chrono::seconds(20), [this] { return m_release; });
+}
+
+void TestHttpServer::Release() {
+    {
+        std::lock_guard guard(m_lock);
+        m_release = true;
+    }
+    m_released.notify_all();
 }
 
 RefusingPort::RefusingPort() {
