@@ -119,7 +119,7 @@ TEST_F(UtilLuaTest, ScriptsSeeTheUtilMembers) {
               "attempt to call 'M.Pair.x' (a nil value)");
     host->DoString("Strict = setmetatable({}, {__index = function(_, k) error('no member ' .. k, 0) end})");
     EXPECT_EQ(EvalAs<std::string>("select(2, pcall(Util.CallMethod, 'Strict', 'Go'))"), "no member Go");
-    EXPECT_EQ(EvalAs<std::string>("select('#', Util.CallMethod('M', 'Pair', 1, 2))"), "2");
+    EXPECT_EQ(EvalAs<double>("select('#', Util.CallMethod('M', 'Pair', 1, 2))"), 2.0);
     EXPECT_EQ(EvalAs<std::string>("type(Util.GetLuaMethod('M', 'Pair'))"), "function");
 }
 
