@@ -3,6 +3,7 @@
 #include "platform/engine/AtomicFile.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/LogCapture.h"
+#include "tests/support/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ protected:
     }
 
     engine::LogCapture log;
-    fs::path dir = fs::temp_directory_path() / ("kx_crashagent_" + std::to_string(::getpid()));
+    fs::path dir = kx::test::MakeTempDir("kx_crashagent");
 };
 
 TEST_F(CrashAgentTest, ReportsMessagesFromTheConfiguredSeverityUpOnly) {

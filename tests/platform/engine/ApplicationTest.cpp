@@ -4,6 +4,7 @@
 #include "platform/engine/NetworkInterfaces.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/SystemInfo.h"
+#include "tests/support/Files.h"
 
 #include <filesystem>
 #include <unistd.h>
@@ -68,7 +69,7 @@ TEST_F(ApplicationFacts, LanguageFollowsTheLocale) {
 }
 
 TEST_F(ApplicationFacts, TheDeviceIdIsStablePerDataDirectory) {
-    fs::path base = fs::temp_directory_path() / ("kx_device_" + std::to_string(::getpid()));
+    fs::path base = kx::test::MakeTempDir("kx_device");
     fs::remove_all(base);
     Application::SetPersistentDataPath((base / "one").string());
     const std::string first = SystemInfo::deviceUniqueIdentifier();

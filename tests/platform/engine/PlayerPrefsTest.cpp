@@ -3,6 +3,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/AtomicFile.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "tests/support/Files.h"
 
 #include <cmath>
 #include <filesystem>
@@ -18,8 +19,7 @@ class Prefs : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        dir = fs::temp_directory_path() / ("kx_prefs_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = kx::test::MakeTempDir("kx_prefs");
         fs::remove_all(dir);
         fs::create_directories(dir);
         Application::SetPersistentDataPath(dir.string());

@@ -4,6 +4,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RunAtLoad.h"
 #include "platform/engine/SceneManager.h"
+#include "tests/support/Files.h"
 
 #include <filesystem>
 #include <fstream>
@@ -39,8 +40,7 @@ class Scenes : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        dir = fs::temp_directory_path() / ("kx_scene_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = kx::test::MakeTempDir("kx_scene");
         fs::create_directories(dir);
         Write("One", R"({"format": "kx.scene/1", "objects": [
             {"name": "Hall", "id": 1, "position": {"x": 1, "y": 2, "z": 3},

@@ -5,6 +5,7 @@
 #include "platform/framework/LuaManager.h"
 #include "platform/framework/LuaScriptLoader.h"
 #include "tests/platform/engine/EngineTestSupport.h"
+#include "tests/support/Files.h"
 
 #include <filesystem>
 #include <fstream>
@@ -17,8 +18,7 @@ class LuaHostTest : public engine::test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        char templ[] = "/tmp/kx_luahost_XXXXXX";
-        root = mkdtemp(templ);
+        root = kx::test::MakeTempDir("kx_luahost");
         LuaScriptLoader::SetScriptDirectory((root / "Lua").string());
         LuaScriptLoader::SetResolver([this](const std::string& name) -> std::optional<std::string> {
             auto it = content.find(name);

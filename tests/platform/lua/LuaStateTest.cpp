@@ -1,4 +1,5 @@
 #include "LuaTestSupport.h"
+#include "tests/support/Files.h"
 
 #include <filesystem>
 #include <fstream>
@@ -29,7 +30,7 @@ TEST_F(LuaStateTest, ErrorObjectsThatAreNotStringsAreDescribed) {
 
 TEST_F(LuaStateTest, FilesAndPrecompiledBuffersRun) {
     const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("kx_lua_state_" + std::to_string(getpid()));
+        kx::test::MakeTempDir("kx_lua_state");
     std::filesystem::create_directories(dir);
     const std::string script = (dir / "Main.lua.txt").string();
     std::ofstream(script) << "loaded = (loaded or 0) + 1\nfunction Broken() error('in file') end\n";

@@ -6,6 +6,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/framework/LuaScriptLoader.h"
 #include "src/boot/AppSettings.h"
+#include "tests/support/Files.h"
 
 #include <algorithm>
 #include <chrono>
@@ -23,10 +24,7 @@ void WriteText(const fs::path& path, std::string_view text) {
 }
 
 void BootFixture::SetUp() {
-    // Parameterised test names carry a "/"; one flat folder per case keeps the clean-up whole.
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    root = fs::temp_directory_path() / ("kx_boot_" + std::to_string(::getpid()) + "_" + name);
+    root = kx::test::MakeTempDir("kx_boot");
     fs::remove_all(root);
     fs::create_directories(streamingAssets());
     fs::create_directories(data());

@@ -8,6 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/LogCapture.h"
+#include "tests/support/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,7 @@ class UrlManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Engine::Reset();
-        dir = fs::temp_directory_path() / ("kx_url_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = kx::test::MakeTempDir("kx_url");
         fs::remove_all(dir);
         fs::create_directories(dir / "streaming");
         fs::create_directories(dir / "persistent");

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Application.h"
 #include "tests/platform/engine/EngineTestSupport.h"
+#include "tests/support/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,7 @@ class UtilPathsTest : public engine::test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        char templ[] = "/tmp/kx_paths_XXXXXX";
-        root = mkdtemp(templ);
+        root = kx::test::MakeTempDir("kx_paths").string();
         previous = fs::current_path();
         fs::current_path(root); // the "anywhere else" data path is relative: keep it in here
         Application::SetDataPath(root + "/app/Data");

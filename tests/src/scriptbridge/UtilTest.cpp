@@ -3,6 +3,7 @@
 #include "platform/engine/Application.h"
 #include "src/scriptbridge/OrderedDictionary.h"
 #include "tests/platform/engine/EngineTestSupport.h"
+#include "tests/support/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -75,9 +76,8 @@ TEST(UtilTest, Md5OfTextAndFiles) {
     EXPECT_EQ(Util::md5("a"), "0cc175b9c0f1b6a831c399e269772661");
     EXPECT_EQ(Util::md5("中文"), "a7bac2239fcdcb3a067903d8077c4a07");
 
-    const auto dir = std::filesystem::temp_directory_path() / ("kx_md5_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "a.txt", std::ios::binary) << "a";
+    const test::TempDir dir("kx_md5");
+    test::WriteFile(dir / "a.txt", "a");
     EXPECT_EQ(Util::md5file((dir / "a.txt").string()), "0cc175b9c0f1b6a831c399e269772661");
     EXPECT_EQ(Util::GetFileText((dir / "a.txt").string()), "a");
 
@@ -95,7 +95,6 @@ TEST(UtilTest, Md5OfTextAndFiles) {
         EXPECT_TRUE(std::string(e.what()).starts_with("md5file() fail, error:")) << e.what();
     }
     EXPECT_THROW(Util::GetFileText(missing), FileNotFoundException);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(UtilTest, DictionaryObjectCountsEntriesInEnumerationOrder) {

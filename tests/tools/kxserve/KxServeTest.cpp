@@ -2,6 +2,7 @@
 
 #include "src/net/ZiviClient.h"
 #include "tests/src/net/NetTestSupport.h"
+#include "tests/support/Files.h"
 
 #include <httplib.h>
 
@@ -18,8 +19,7 @@ namespace fs = std::filesystem;
 class KxServeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("kx_serve_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = kx::test::MakeTempDir("kx_serve");
         fs::remove_all(dir);
         fs::create_directories(dir / "root/Bundles/Android");
         std::ofstream(dir / "root/Bundles/Android/kx", std::ios::binary) << "bundle-bytes";

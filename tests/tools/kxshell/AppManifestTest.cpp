@@ -1,5 +1,6 @@
 #include "tools/kxshell/AppManifest.h"
 #include "tools/kxshell/SettingsFile.h"
+#include "tests/support/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,7 @@ namespace fs = std::filesystem;
 class AppFiles : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(test.begin(), test.end(), '/', '_');
-        dir = fs::temp_directory_path() / ("kx_app_" + std::to_string(::getpid()) + "_" + test);
+        dir = kx::test::MakeTempDir("kx_app");
         fs::remove_all(dir);
         fs::create_directories(dir / "app" / "scenes");
         Write("scenes/Boot.scene", "{}");

@@ -1,5 +1,6 @@
 // The kxshell executable, run as a separate process on a small application.
 #include "tests/tools/kxshell/ChildProcess.h"
+#include "tests/support/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +43,7 @@ std::size_t Count(const std::string& text, const std::string& part) {
 class Shell : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("kx_shell_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = kx::test::MakeTempDir("kx_shell");
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

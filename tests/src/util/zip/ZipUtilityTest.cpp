@@ -1,6 +1,7 @@
 #include "src/util/zip/ZipUtility.h"
 
 #include "platform/engine/LogCapture.h"
+#include "tests/support/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,7 @@ namespace fs = std::filesystem;
 class ZipUtilityTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("kx_zip_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = kx::test::MakeTempDir("kx_zip");
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
