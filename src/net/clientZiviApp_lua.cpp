@@ -47,14 +47,16 @@ int SetWindEventCall(lua_State* L) {
 
 // onWindEventToLua(id, ...) as the scripts call it.
 int WindEvent(lua_State* L) {
-    KX_LUA_STACK_GUARD(L);
     auto* app = lua::ToPointer<clientZiviApp>(L, 1, false);
     EventArgList args;
-    for (int i = 2; i <= lua_gettop(L); ++i) {
-        if (lua_type(L, i) == LUA_TSTRING)
-            args.emplace_back(std::string(lua_tostring(L, i)));
-        else
-            args.emplace_back(std::monostate{});
+    {
+        KX_LUA_STACK_GUARD(L);
+        for (int i = 2; i <= lua_gettop(L); ++i) {
+            if (lua_type(L, i) == LUA_TSTRING)
+                args.emplace_back(std::string(lua_tostring(L, i)));
+            else
+                args.emplace_back(std::monostate{});
+        }
     }
     app->onWindEventToLua(args);
     return 0;

@@ -30,8 +30,10 @@ constexpr engine::AssetType kScriptTypes[] = {
 };
 
 // The type whose class table (a global of the same name) or name is at idx.
+// The global lookups honour a metatable on the globals, which may raise: the stack is put back
+// however the function is left.
 std::optional<engine::AssetType> ScriptTypeAt(lua_State* L, int idx) {
-    KX_LUA_STACK_GUARD(L);
+    lua::StackRestore restore(L);
     if (lua_type(L, idx) == LUA_TSTRING) return engine::ParseAssetType(lua_tostring(L, idx));
     if (lua_type(L, idx) != LUA_TTABLE) return std::nullopt;
     for (engine::AssetType type : kScriptTypes) {

@@ -20,23 +20,31 @@ Util::TimePoint FromMilliseconds(double ms) {
         std::chrono::duration_cast<Util::TimePoint::duration>(std::chrono::duration<double, std::milli>(ms)));
 }
 
-// Pushes the value at a dotted path of globals ("a.b.c"); nil where a step is not a table.
-void PushPath(lua_State* L, std::string_view path) {
-    KX_LUA_STACK_GUARD(L, 1);
+// (path) → the value at a dotted path of globals ("a.b.c"), each step honouring metatables; nil
+// where a step is not a table. Run protected: a lookup may raise.
+int WalkPath(lua_State* L) {
+    size_t length = 0;
+    const char* text = lua_tolstring(L, 1, &length);
     lua_pushvalue(L, LUA_GLOBALSINDEX);
-    for (std::string_view rest = path;;) {
+    for (std::string_view rest(text, length);;) {
         const size_t dot = rest.find('.');
         const std::string part(rest.substr(0, dot));
         if (!lua_istable(L, -1)) {
-            lua_pop(L, 1);
             lua_pushnil(L);
-            break;
+            return 1;
         }
         lua_getfield(L, -1, part.c_str());
-        lua_remove(L, -2);
-        if (dot == std::string_view::npos) break;
+        if (dot == std::string_view::npos) return 1;
         rest.remove_prefix(dot + 1);
     }
+}
+
+// Pushes the value at `path`, or the error its lookup raised (then answers false).
+bool PushPath(lua_State* L, const std::string& path) {
+    KX_LUA_STACK_GUARD(L, 1);
+    lua_pushcfunction(L, &WalkPath);
+    lua_pushlstring(L, path.data(), path.size());
+    return lua_pcall(L, 1, 1, 0) == 0;
 }
 
 // Util.CallMethod(module, func, ...): the function's results; nothing without a Lua host. An
@@ -47,7 +55,7 @@ int CallMethod(lua_State* L) {
     if (!Util::LuaHost()) return 0;
     const int args = lua_gettop(L) - 2;
     const std::string path = module + "." + func;
-    PushPath(L, path);
+    if (!PushPath(L, path)) return lua_error(L); // the lookup's own error, as raised
     if (!lua_isfunction(L, -1))
         return luaL_error(L, "attempt to call '%s' (a %s value)", path.c_str(), luaL_typename(L, -1));
     lua_insert(L, 3);
