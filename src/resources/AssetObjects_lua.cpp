@@ -29,9 +29,8 @@ constexpr engine::AssetType kScriptTypes[] = {
     engine::AssetType::GameObject,
 };
 
-// The type whose class table (a global of the same name) or name is at idx.
-// The global lookups honour a metatable on the globals, which may raise: the stack is put back
-// however the function is left.
+// The type whose class table (a global of the same name) or name is at idx. The global lookups
+// honour a metatable on the globals, which may raise, so the stack is put back however this ends.
 std::optional<engine::AssetType> ScriptTypeAt(lua_State* L, int idx) {
     lua::StackRestore restore(L);
     if (lua_type(L, idx) == LUA_TSTRING) return engine::ParseAssetType(lua_tostring(L, idx));
