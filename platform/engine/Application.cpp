@@ -17,7 +17,7 @@ struct AppState {
     RuntimePlatform platform = RuntimePlatform::Android;
     std::optional<NetworkReachability> reachability;
     std::optional<SystemLanguage> language;
-    Signal<> lowMemory, quitting;
+    Signal<> lowMemory, quitting, shutdownEnded;
 };
 
 AppState& App() {
@@ -147,6 +147,9 @@ Signal<>& Application::lowMemory() {
 Signal<>& Application::quitting() {
     return App().quitting;
 }
+Signal<>& Application::shutdownEnded() {
+    return App().shutdownEnded;
+}
 
 void detail::ResetApplication() {
     App().dataPath.clear();
@@ -158,6 +161,7 @@ void detail::ResetApplication() {
     App().language.reset();
     App().lowMemory.Clear();
     App().quitting.Clear();
+    App().shutdownEnded.Clear();
     g_quitRequested.store(false);
     g_exitCode.store(0);
 }

@@ -119,6 +119,8 @@ public:
     // Engine::Shutdown before the behaviours' OnApplicationQuit.
     static Signal<>& lowMemory();
     static Signal<>& quitting();
+    // Fired by Engine::Shutdown last, once every object is destroyed and the settings are saved.
+    static Signal<>& shutdownEnded();
 };
 
 } // namespace kx::engine

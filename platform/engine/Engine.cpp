@@ -159,6 +159,7 @@ void Engine::Shutdown() {
     detail::TaskScheduler::Get().Clear();
     detail::World::Get().EndFrame();
     PlayerPrefs::Save();
+    Application::shutdownEnded().Emit();
 }
 
 int Engine::AddFrameHook(FrameStage stage, std::function<void()> hook) {

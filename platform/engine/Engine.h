@@ -50,7 +50,7 @@ public:
     void SendApplicationFocus(bool focused);
     void SendLowMemory();
     // End of the run: Application::quitting, OnApplicationQuit of every behaviour, then every
-    // object is destroyed and the settings are saved.
+    // object is destroyed, the settings are saved and Application::shutdownEnded fires.
     void Shutdown();
 
     // A function called once per frame at a fixed point (see the order above); returns an id

@@ -8,7 +8,7 @@
 namespace kx {
 
 // The content package's log gate: composite formats ("{0}", "{1}" ...) written to the engine log
-// while `Loggable` is true.
+// while `Loggable` is true. Errors always pass: a closed gate must not hide why content failed.
 class Logger {
 public:
     static inline bool Loggable = true;
@@ -20,7 +20,7 @@ public:
         if (Loggable) WriteWarning(Format(format, args...));
     }
     template <typename... Args> static void E(std::string_view format, const Args&... args) {
-        if (Loggable) WriteError(Format(format, args...));
+        WriteError(Format(format, args...));
     }
 
 private:

@@ -272,7 +272,11 @@ std::string Manifest::EncodePaths() {
 
 void Manifest::Save(const std::filesystem::path& path) {
     std::filesystem::remove(path);
-    if (assets.empty()) return;
+    if (assets.empty()) {
+        // No manifest, so no version file either: a reader would trust a stale one.
+        std::filesystem::remove(path.parent_path() / GetVersionFile(path.filename().string()));
+        return;
+    }
     std::string out;
     fmt::format_to(std::back_inserter(out), "{0}\n{1}\n\n", key_version, version);
     out.append(key_directories).append("\n");

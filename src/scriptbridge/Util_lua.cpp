@@ -5,6 +5,7 @@
 #include "platform/lua/StackGuard.h"
 #include "src/scriptbridge/Util.h"
 
+#include <cmath>
 #include <tuple>
 
 namespace kx {
@@ -15,9 +16,13 @@ using engine::GameObject;
 using engine::Ref;
 using engine::Transform;
 
+// Whole milliseconds go over as integers: at present-day instants (about 1.7e12 ms) a double
+// multiplied out to nanoseconds is only 256 ns exact, which can cost the millisecond field one.
 Util::TimePoint FromMilliseconds(double ms) {
-    return Util::TimePoint(
-        std::chrono::duration_cast<Util::TimePoint::duration>(std::chrono::duration<double, std::milli>(ms)));
+    using namespace std::chrono;
+    const double whole = std::floor(ms);
+    return Util::TimePoint(milliseconds(static_cast<int64_t>(whole)) +
+                           duration_cast<Util::TimePoint::duration>(duration<double, std::milli>(ms - whole)));
 }
 
 // (path) → the value at a dotted path of globals ("a.b.c"), each step honouring metatables; nil

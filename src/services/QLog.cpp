@@ -49,16 +49,53 @@ void QLog::OnDestroy() {
     engine::Debug::RemoveLogListener(m_mainListener);
     engine::Debug::RemoveLogListener(m_threadedListener);
     m_mainListener = m_threadedListener = 0;
+    if (m_quitting) KeepOutputsUntilShutdownEnds();
 }
 
 void QLog::OnApplicationQuit() {
-    for (auto& output : logOutputList)
-        output->Close();
+    // Closing here would lose the quit lines of the behaviours notified later and the managers'
+    // destruction lines.
+    m_quitting = true;
+    m_shutdownEnded = engine::Application::shutdownEnded().Connect([this] {
+        for (auto& output : logOutputList)
+            output->Close();
+    });
+}
+
+namespace {
+
+qlog::LogData ToRecord(const std::map<engine::LogType, qlog::LogLevel>& levels, const std::string& condition,
+                       const std::string& stackTrace, engine::LogType type) {
+    auto level = levels.find(type);
+    return {condition, stackTrace, level == levels.end() ? qlog::LogLevel::LOG : level->second};
+}
+
+} // namespace
+
+void QLog::KeepOutputsUntilShutdownEnds() {
+    engine::Application::shutdownEnded().Disconnect(m_shutdownEnded);
+    struct Kept {
+        std::map<engine::LogType, LogLevel> levels;
+        std::vector<std::unique_ptr<ILogOutput>> outputs;
+        int listener = 0;
+    };
+    auto kept = std::make_shared<Kept>(Kept{logTypeLevelDict, std::move(logOutputList)});
+    // Every thread's messages through one subscription: nothing of this component is left.
+    kept->listener = engine::Debug::AddThreadedLogListener(
+        [kept](const std::string& c, const std::string& s, engine::LogType t) {
+            const LogData data = ToRecord(kept->levels, c, s, t);
+            for (auto& output : kept->outputs)
+                output->Log(data);
+        });
+    engine::Application::shutdownEnded().Connect([kept] {
+        engine::Debug::RemoveLogListener(kept->listener);
+        for (auto& output : kept->outputs)
+            output->Close();
+    });
 }
 
 void QLog::HandleLog(const std::string& condition, const std::string& stackTrace, engine::LogType type) {
-    auto level = logTypeLevelDict.find(type);
-    LogData data{condition, stackTrace, level == logTypeLevelDict.end() ? LogLevel::LOG : level->second};
+    const LogData data = ToRecord(logTypeLevelDict, condition, stackTrace, type);
     for (auto& output : logOutputList)
         output->Log(data);
     if (onGUICallback && OnMainThread() && data.Level >= uiOutputLogLevel) onGUICallback(data);

@@ -18,6 +18,11 @@ namespace kx {
 // Captures every engine log message, from every thread, into the client log file. Each message
 // is handled exactly once: through the main-thread subscription when it was logged on the main
 // thread, through the threaded subscription otherwise.
+//
+// Quit: the file stays open through every quit notice and the destruction of every object (the
+// managers log their last lines there), and closes once the engine has finished shutting down.
+// Should this component be destroyed during the shutdown, its outputs go on taking messages from
+// every thread until then; the on-screen output ends with the component.
 class QLog : public engine::Behaviour {
 public:
     using LogLevel = qlog::LogLevel;
@@ -44,11 +49,14 @@ protected:
 
 private:
     void HandleLog(const std::string& condition, const std::string& stackTrace, engine::LogType type);
+    void KeepOutputsUntilShutdownEnds();
     bool OnMainThread() const { return std::this_thread::get_id() == m_mainThread; }
 
     std::thread::id m_mainThread;
     int m_mainListener = 0;
     int m_threadedListener = 0;
+    bool m_quitting = false;
+    int m_shutdownEnded = 0;
 };
 
 } // namespace kx

@@ -149,15 +149,24 @@ INSTANTIATE_TEST_SUITE_P(AutoUpdate, StartUpUpdate,
                                            UpdateCase{"OnWithoutServer", true, R"(["arts"])", "error"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BootSequence, AFailedInitialisationIsLoggedAndTheBootGoesOn) {
-    StartBoot(R"([{"name": "Startup", "components": [{"type": "Startup", "fields": {"loggable": true}}]}])");
+// The error passes the content log gate whether it is open or not; info lines do not.
+class FailedInitialisation : public BootFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FailedInitialisation, IsLoggedWhateverTheGateSaysAndTheBootGoesOn) {
+    const bool loggable = GetParam();
+    StartBoot(std::string(R"([{"name": "Startup", "components": [{"type": "Startup", "fields": {"loggable": )") +
+              (loggable ? "true" : "false") + "}}]}]");
     ASSERT_TRUE(RunUntilLine("LoadNextScene before cost time: ")) << ::testing::PrintToString(log->texts());
     const auto failed = LinesStartingWith({"Failed to initialize Runtime with error: "});
     ASSERT_EQ(failed.size(), 1u);
     EXPECT_NE(failed[0].find("arts"), std::string::npos) << failed[0];
     EXPECT_TRUE(log->Contains(failed[0], engine::LogType::Error));
     EXPECT_FALSE(log->Contains("Success to initialize Runtime with:"));
+    EXPECT_EQ(log->Contains("API Version: "), loggable);
 }
+
+INSTANTIATE_TEST_SUITE_P(ContentLogGate, FailedInitialisation, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Open" : "Closed"); });
 
 TEST_F(BootSequence, AGameManagerOfTheBootSceneIsReusedWithItsMain) {
     StartBoot(R"([{"name": "Startup", "components": [{"type": "Startup", "fields": {"manifests": []}}]},

@@ -225,6 +225,7 @@ TEST_F(ManifestTest, MissingFileGivesAnEmptyManifest) {
 
 TEST_F(ManifestTest, SaveWithoutAssetsLeavesNoFiles) {
     WriteFile(dir / "kx", "old");
+    WriteFile(dir / "kx.version", "3,3,12345");
     Manifest empty;
     empty.Save(dir / "kx");
     EXPECT_FALSE(fs::exists(dir / "kx"));

@@ -98,6 +98,16 @@ TEST_F(UtilLuaTest, ScriptsSeeTheUtilMembers) {
 
     host->DoString("local d, t2 = Util.DateDiff(90061001, 0) kxDiff = d .. '|' .. t2");
     EXPECT_EQ(EvalAs<std::string>("kxDiff"), "1天1小时1分钟1秒1毫秒|90061001");
+    // Present-day instants, as Util.GetTime() gives them: every millisecond counts.
+    host->DoString("kxWrong = 0\n"
+                   "for d = 1, 300 do\n"
+                   "  local t = 1760000000000 + d * 7919\n"
+                   "  local text = Util.DateDiff(t + d, t)\n"
+                   "  local want = string.format('0天0小时0分钟%d秒%d毫秒', math.floor(d / 1000), d % 1000)\n"
+                   "  if text ~= want then kxWrong = kxWrong + 1 end\n"
+                   "end");
+    EXPECT_EQ(EvalAs<double>("kxWrong"), 0.0);
+    EXPECT_EQ(EvalAs<std::string>("(Util.DateDiff(1760000000001, 1760000000000))"), "0天0小时0分钟0秒1毫秒");
 
     host->DoString("ints, floats = true, false\n"
                    "for i = 1, 200 do\n"

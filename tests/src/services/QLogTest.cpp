@@ -2,6 +2,7 @@
 
 #include "LogTestSupport.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Behaviour.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 
@@ -53,6 +54,28 @@ TEST_F(QLogTest, MessagesFromMainAndWorkerThreadsAppearOnceAndNothingAfterQuit) 
     EXPECT_EQ(CountOccurrences(text, "from main\n"), 1u);
     EXPECT_EQ(CountOccurrences(text, "from worker\n"), 1u);
     EXPECT_EQ(CountOccurrences(text, "after quit"), 0u);
+}
+
+// A manager that, like the game manager, logs at quit and at its destruction, both after the log.
+class LastWords : public engine::Behaviour {
+protected:
+    void OnApplicationQuit() override { Debug::Log("last quit notice"); }
+    void OnDestroy() override {
+        Debug::Log("destroyed last");
+        std::thread([] { Debug::LogWarning("worker at destruction"); }).join();
+    }
+};
+
+TEST_F(QLogTest, QuitAndDestructionLinesOfLaterManagersReachTheFile) {
+    engine::GameObject::Create("Manager")->AddComponent<LastWords>();
+    engine::Engine::Instance().Shutdown();
+    Debug::Log("after shutdown");
+
+    std::string text = LogText();
+    EXPECT_EQ(CountOccurrences(text, "last quit notice\n"), 1u);
+    EXPECT_EQ(CountOccurrences(text, "destroyed last\n"), 1u);
+    EXPECT_EQ(CountOccurrences(text, "worker at destruction\n"), 1u);
+    EXPECT_EQ(CountOccurrences(text, "after shutdown"), 0u);
 }
 
 TEST_F(QLogTest, ErrorsAndExceptionsAreFramedOtherTypesAreOneLine) {
