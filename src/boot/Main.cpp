@@ -155,7 +155,7 @@ void Main::CheckUpdate() {
 void Main::onSceneInitFinish(int32_t mapID) {
     if (mapID != 2) return;
     Util::Call(ScriptEntries::ShowWnd, ScriptEntries::kWndBattleMain);
-    if (auto* levels = framework::AppFacade::Instance().GetManager<LevelManager>("LevelManager"))
+    if (auto* levels = framework::AppFacade::Instance().GetManager<LevelManager>())
         levels->UnDoLoading();
 }
 

@@ -4,7 +4,7 @@
 #include "src/content/SafeName.h"
 #include "src/content/TransportPolicy.h"
 #include "src/content/Versions.h"
-#include "src/util/text/Errors.h"
+#include "platform/engine/Exceptions.h"
 
 #include <filesystem>
 

@@ -4,7 +4,7 @@
 #include "platform/framework/LuaManager.h"
 #include "src/content/Versions.h"
 #include "src/scenes/SceneHooks.h"
-#include "src/util/text/Errors.h"
+#include "platform/engine/Exceptions.h"
 #include "src/util/text/Text.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "platform/framework/LuaManager.h"
 #include "platform/framework/LuaValue.h"
 #include "src/scriptbridge/ScriptEntries.h"
-#include "src/util/text/Errors.h"
+#include "platform/engine/Exceptions.h"
 #include "src/util/text/Text.h"
 
 #include <rapidjson/document.h>

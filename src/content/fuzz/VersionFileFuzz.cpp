@@ -1,5 +1,5 @@
 #include "src/content/VersionFile.h"
-#include "src/util/text/Errors.h"
+#include "platform/engine/Exceptions.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/content/TextAsset.h"
 #include "src/resources/ResourceMgrEx.h"
-#include "src/util/text/Errors.h"
+#include "platform/engine/Exceptions.h"
 
 #include <rapidjson/document.h>
 

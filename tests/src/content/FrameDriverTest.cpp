@@ -2,7 +2,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/LogCapture.h"
 #include "src/content/ContentClock.h"
-#include "src/util/text/Errors.h"
+#include "platform/engine/Exceptions.h"
 #include "src/content/Download.h"
 #include "src/content/Loadable.h"
 #include "src/content/Operation.h"

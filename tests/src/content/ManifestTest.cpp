@@ -3,7 +3,7 @@
 #include "src/content/Crc32.h"
 #include "src/content/SafeName.h"
 #include "src/content/VersionFile.h"
-#include "src/util/text/Errors.h"
+#include "platform/engine/Exceptions.h"
 #include "tests/src/content/support/ContentTestEnv.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "src/content/ManifestFile.h"
 #include "src/content/RawFile.h"
 #include "src/content/SkiffInfo.h"
-#include "src/util/text/Errors.h"
+#include "platform/engine/Exceptions.h"
 #include "tests/src/content/support/ContentTestEnv.h"
 #include "tests/src/content/support/TestServers.h"
 

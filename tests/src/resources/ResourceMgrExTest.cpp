@@ -6,7 +6,7 @@
 #include "platform/engine/content/TextAsset.h"
 #include "platform/engine/content/Texture2D.h"
 #include "src/resources/ResourceMgrEx.h"
-#include "src/util/text/Errors.h"
+#include "platform/engine/Exceptions.h"
 
 #include <gtest/gtest.h>
 

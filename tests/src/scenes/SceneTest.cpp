@@ -2,7 +2,7 @@
 
 #include "platform/engine/SceneManager.h"
 #include "src/scenes/BundledScene.h"
-#include "src/util/text/Errors.h"
+#include "platform/engine/Exceptions.h"
 
 namespace kx {
 namespace {

@@ -3,7 +3,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "src/ui/KelpTextureMgrTimer.h"
-#include "src/util/text/Errors.h"
+#include "platform/engine/Exceptions.h"
 #include "tests/src/ui/UiTestSupport.h"
 
 namespace kx {
