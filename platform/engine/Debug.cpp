@@ -160,7 +160,8 @@ void detail::LogEscaped(LogType level, const LogText& prefix, const LogText& unk
     } catch (const std::exception& ex) {
         message = prefix.str() + (level == LogType::Exception ? TypeAndWhat(ex) : std::string(ex.what()));
     } catch (...) {
-        message = unknownMessage.empty() ? prefix.str() + std::string(kUnknownException) : unknownMessage.str();
+        message =
+            unknownMessage.empty() ? prefix.str() + std::string(kUnknownException) : unknownMessage.str();
     }
     const bool traced = level != LogType::Log && level != LogType::Warning;
     Dispatch(level, message, traced ? Debug::CurrentStackTrace(1) : std::string());

@@ -12,7 +12,8 @@ namespace kx {
 // An argument is missing or unusable; the text names the parameter or says what is wrong.
 class ArgumentException : public std::invalid_argument {
 public:
-    explicit ArgumentException(const std::string& paramNameOrMessage) : std::invalid_argument(paramNameOrMessage) {}
+    explicit ArgumentException(const std::string& paramNameOrMessage)
+        : std::invalid_argument(paramNameOrMessage) {}
 };
 
 // The object is not in a state where the call is allowed.

@@ -12,12 +12,14 @@ LogText::LogText(std::initializer_list<std::string_view> pieces) {
 }
 
 bool LogText::empty() const {
-    return std::all_of(m_pieces.begin(), m_pieces.begin() + m_count, [](std::string_view p) { return p.empty(); });
+    return std::all_of(m_pieces.begin(), m_pieces.begin() + m_count,
+                       [](std::string_view p) { return p.empty(); });
 }
 
 std::string LogText::str() const {
     std::string text;
-    for (std::size_t i = 0; i < m_count; ++i) text += m_pieces[i];
+    for (std::size_t i = 0; i < m_count; ++i)
+        text += m_pieces[i];
     return text;
 }
 

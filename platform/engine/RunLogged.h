@@ -45,7 +45,8 @@ void LogEscaped(LogType level, const LogText& prefix, const LogText& unknownMess
 // `unknownMessage` when given, else as `prefix` + "unknown exception". Error, assert and
 // exception messages carry the stack of the wall.
 template <class F>
-bool RunLogged(LogType level, const LogText& prefix, F&& callback, const LogText& unknownMessage = {}) noexcept {
+bool RunLogged(LogType level, const LogText& prefix, F&& callback,
+               const LogText& unknownMessage = {}) noexcept {
     try {
         callback();
         return true;

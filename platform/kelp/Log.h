@@ -14,7 +14,8 @@ void LogError(std::string_view message);
 // break the frame's pass over timers, tweens or click handlers. Logged at error level as
 // "[Kelp] <what> failed: <what()>" ("[Kelp] <what> failed" for an exception without a text).
 template <class F> void RunGuarded(std::string_view what, F&& f) {
-    engine::RunLogged(engine::LogType::Error, {"[Kelp] ", what, " failed: "}, f, {"[Kelp] ", what, " failed"});
+    engine::RunLogged(engine::LogType::Error, {"[Kelp] ", what, " failed: "}, f,
+                      {"[Kelp] ", what, " failed"});
 }
 
 } // namespace kx::kelp

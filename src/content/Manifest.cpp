@@ -1,10 +1,10 @@
 #include "src/content/Manifest.h"
 
+#include "platform/engine/Exceptions.h"
 #include "src/content/Crc32.h"
 #include "src/content/Logger.h"
 #include "src/content/PlainFieldReader.h"
 #include "src/content/VersionFile.h"
-#include "platform/engine/Exceptions.h"
 #include "src/util/text/Text.h"
 
 #include <fmt/format.h>

@@ -104,10 +104,9 @@ struct Queue {
                 if (doingEvents.empty()) break;
                 event = doingEvents.front();
             }
-            engine::RunLogged(
-                engine::LogType::Error, {processName, event.info.funcname, "\n"},
-                [&] { (*event.info.method)(*event.info.obj, *event.args); },
-                {processName, event.info.funcname, "\nunknown error"});
+            engine::RunLogged(engine::LogType::Error, {processName, event.info.funcname, "\n"},
+                              [&] { (*event.info.method)(*event.info.obj, *event.args); },
+                              {processName, event.info.funcname, "\nunknown error"});
             std::lock_guard guard(lock);
             doingEvents.remove_if([&](const EventObj& e) { return e.serial == event.serial; });
         }

@@ -1,12 +1,12 @@
 #include "src/resources/ResourceMgrEx.h"
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/Exceptions.h"
 #include "platform/engine/content/AudioClip.h"
 #include "platform/engine/content/Material.h"
 #include "platform/engine/content/Sprite.h"
 #include "platform/engine/content/TextAsset.h"
 #include "platform/engine/content/Texture2D.h"
-#include "platform/engine/Exceptions.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,5 +1,5 @@
-#include "src/content/VersionFile.h"
 #include "platform/engine/Exceptions.h"
+#include "src/content/VersionFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -23,28 +23,51 @@ struct Case {
 
 TEST(RunLogged, WhatEscapesIsLoggedOnceAtTheCallersLevelWithItsPrefix) {
     const Case cases[] = {
-        {"engine wall, std", LogType::Exception, {}, {}, [] { throw std::logic_error("update failed"); },
+        {"engine wall, std",
+         LogType::Exception,
+         {},
+         {},
+         [] { throw std::logic_error("update failed"); },
          "logic_error: update failed"},
-        {"engine wall, typed", LogType::Exception, {}, {}, [] { throw FormatException("bad text"); },
+        {"engine wall, typed",
+         LogType::Exception,
+         {},
+         {},
+         [] { throw FormatException("bad text"); },
          "FormatException: bad text"},
         {"engine wall, not std", LogType::Exception, {}, {}, [] { throw 42; }, "unknown exception"},
-        {"prefix at exception level", LogType::Exception, "Observer: ", {},
-         [] { throw std::runtime_error("x"); }, "Observer: runtime_error: x"},
-        {"pieces", LogType::Error, {"Event::processOutEvents: event=", "onLogin", "\n"}, {},
+        {"prefix at exception level",
+         LogType::Exception,
+         "Observer: ",
+         {},
+         [] { throw std::runtime_error("x"); },
+         "Observer: runtime_error: x"},
+        {"pieces",
+         LogType::Error,
+         {"Event::processOutEvents: event=", "onLogin", "\n"},
+         {},
          [] { throw ArgumentException("Parameter count mismatch."); },
          "Event::processOutEvents: event=onLogin\nParameter count mismatch."},
-        {"not std, own message", LogType::Error, {"[Kelp] ", "timer callback", " failed: "},
-         {"[Kelp] ", "timer callback", " failed"}, [] { throw std::string("not an exception"); },
+        {"not std, own message",
+         LogType::Error,
+         {"[Kelp] ", "timer callback", " failed: "},
+         {"[Kelp] ", "timer callback", " failed"},
+         [] { throw std::string("not an exception"); },
          "[Kelp] timer callback failed"},
         {"not std, default text", LogType::Warning, "w: ", {}, [] { throw 1.5; }, "w: unknown exception"},
-        {"log level", LogType::Log, "ParseZipStream 解压失败", {}, [] { throw std::runtime_error("Not a zip archive"); },
+        {"log level",
+         LogType::Log,
+         "ParseZipStream 解压失败",
+         {},
+         [] { throw std::runtime_error("Not a zip archive"); },
          "ParseZipStream 解压失败Not a zip archive"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LogCapture log;
         int runs = 0;
-        EXPECT_FALSE(RunLogged(c.level, c.prefix, [&] { ++runs, c.body(); }, c.unknownMessage));
+        EXPECT_FALSE(RunLogged(
+            c.level, c.prefix, [&] { ++runs, c.body(); }, c.unknownMessage));
         EXPECT_EQ(runs, 1);
         auto entries = log.entries();
         ASSERT_EQ(entries.size(), 1u);
