@@ -10,6 +10,7 @@ namespace kx::framework {
 class DebugManager : public engine::Behaviour {
 public:
     static constexpr std::string_view kManagerName = "DebugManager";
+
     // Frames per second over the last full second; 0 until one has passed.
     float fps() const { return m_fps; }
 

@@ -18,6 +18,7 @@ namespace kx::framework {
 class ThreadManager : public engine::Behaviour {
 public:
     static constexpr std::string_view kManagerName = "ThreadManager";
+
     ~ThreadManager() override;
 
     // Any thread.

@@ -15,6 +15,7 @@ using VoidParamDelegate = std::function<void(bool)>;
 class GameManager : public engine::Behaviour {
 public:
     static constexpr std::string_view kManagerName = "GameManager";
+
     VoidDelegate onApplicationQuitCallback;
     VoidParamDelegate onApplicationPauseCallback;
 

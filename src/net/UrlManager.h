@@ -18,6 +18,7 @@ namespace kx {
 class UrlManager : public engine::Behaviour {
 public:
     static constexpr std::string_view kManagerName = "Url";
+
     // Reads a file by path, also inside the application package; none when absent. Plain files by
     // default; the boot installs the packaged-file search.
     static inline std::function<std::optional<std::string>(const std::string& path)> ReadConfigFile;
