@@ -1,12 +1,12 @@
 #include "platform/engine/AsyncOperation.h"
 
-#include "platform/engine/detail/World.h"
+#include "platform/engine/RunLogged.h"
 
 namespace kx::engine {
 
 void AsyncOperation::OnCompleted(std::function<void(AsyncOperation&)> callback) {
     if (m_done) {
-        if (callback) detail::Guarded([&] { callback(*this); });
+        if (callback) RunLogged([&] { callback(*this); });
         return;
     }
     m_completed = std::move(callback);
@@ -17,7 +17,7 @@ void AsyncOperation::Finish(std::string error) {
     m_done = true;
     m_progress = 1;
     m_error = std::move(error);
-    if (auto callback = std::move(m_completed)) detail::Guarded([&] { callback(*this); });
+    if (auto callback = std::move(m_completed)) RunLogged([&] { callback(*this); });
 }
 
 } // namespace kx::engine

@@ -1,6 +1,7 @@
 #include "platform/engine/Debug.h"
 
 #include "platform/engine/MainThread.h"
+#include "platform/engine/RunLogged.h"
 #include "platform/engine/detail/Demangle.h"
 
 #include <atomic>
@@ -149,6 +150,21 @@ void Debug::LogException(std::exception_ptr e) {
     } catch (...) {
     }
     Dispatch(LogType::Exception, text, CurrentStackTrace(1));
+}
+
+void detail::LogEscaped(LogType level, const LogText& prefix, const LogText& unknownMessage,
+                        std::exception_ptr e) {
+    std::string message;
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+        message = prefix.str() + (level == LogType::Exception ? TypeAndWhat(ex) : std::string(ex.what()));
+    } catch (...) {
+        message =
+            unknownMessage.empty() ? prefix.str() + std::string(kUnknownException) : unknownMessage.str();
+    }
+    const bool traced = level != LogType::Log && level != LogType::Warning;
+    Dispatch(level, message, traced ? Debug::CurrentStackTrace(1) : std::string());
 }
 
 void Debug::LogMessage(LogType type, std::string_view message, std::string_view stackTrace) {

@@ -6,6 +6,7 @@
 #include "platform/engine/MainThreadDispatcher.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/RunAtLoad.h"
+#include "platform/engine/RunLogged.h"
 #include "platform/engine/detail/Resets.h"
 #include "platform/engine/detail/TaskScheduler.h"
 #include "platform/engine/detail/TimeState.h"
@@ -40,13 +41,13 @@ void RunHooks(FrameStage stage) {
     const std::size_t n = hooks.size();
     for (std::size_t i = 0; i < n; ++i) {
         Hook* hook = hooks[i].get(); // removal during a frame only marks the hook
-        if (hook->stage == stage && hook->id != 0) detail::Guarded(hook->fn);
+        if (hook->stage == stage && hook->id != 0) RunLogged(hook->fn);
     }
 }
 
 template <class F> void ForEachLiveBehaviour(F&& fn) {
     for (const Ref<Behaviour>& ref : detail::World::Get().LiveBehaviours())
-        if (Behaviour* b = ref.Get(); b && !b->dying()) detail::Guarded([&] { fn(*b); });
+        if (Behaviour* b = ref.Get(); b && !b->dying()) RunLogged([&] { fn(*b); });
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "platform/engine/MainThreadDispatcher.h"
 
 #include "platform/engine/MainThread.h"
-#include "platform/engine/detail/World.h"
+#include "platform/engine/RunLogged.h"
 
 #include <mutex>
 #include <vector>
@@ -43,7 +43,7 @@ void MainThreadDispatcher::RunPending() {
         q.running.swap(q.pending);
     }
     for (auto& action : q.running)
-        detail::Guarded(action);
+        RunLogged(action);
     q.running.clear();
 }
 

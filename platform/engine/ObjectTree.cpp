@@ -3,6 +3,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/MainThread.h"
+#include "platform/engine/RunLogged.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/detail/JsonFields.h"
 #include "platform/engine/detail/World.h"
@@ -128,7 +129,7 @@ public:
             detail::JsonFieldReader reader(
                 *fields.values, context,
                 [this](const Json& r, std::string& error) { return Resolve(r, error); });
-            detail::Guarded([&] { c->VisitFields(reader); });
+            RunLogged([&] { c->VisitFields(reader); });
         }
     }
 
@@ -229,7 +230,7 @@ public:
                 }
                 return ref;
             });
-            detail::Guarded([&] { c->VisitFields(writer); });
+            RunLogged([&] { c->VisitFields(writer); });
             entry.AddMember("fields", fields, m_allocator);
             components.PushBack(entry, m_allocator);
         }

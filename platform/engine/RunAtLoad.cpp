@@ -1,6 +1,6 @@
 #include "platform/engine/RunAtLoad.h"
 
-#include "platform/engine/detail/World.h"
+#include "platform/engine/RunLogged.h"
 
 #include <vector>
 
@@ -27,7 +27,7 @@ void RunAtLoad::RunAll() {
     Registered& list = TheList();
     while (list.ran < list.functions.size()) {
         auto fn = list.functions[list.ran++];
-        detail::Guarded(fn);
+        RunLogged(fn);
     }
 }
 

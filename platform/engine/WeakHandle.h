@@ -2,16 +2,11 @@
 // What every weak handle reads like, whoever owns the object: null once the object is gone, `->`
 // and `*` throw MissingReferenceException then, and handles compare by the object they reach.
 // Main thread only.
+#include "platform/engine/Exceptions.h"
+
 #include <cstddef>
-#include <stdexcept>
 
 namespace kx::engine {
-
-// Thrown when a destroyed object is used through a Ref.
-class MissingReferenceException : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 namespace detail {
 

@@ -36,11 +36,11 @@ bool AppFacade::SendMessageCommand(const std::string& name, std::any body, std::
     return true;
 }
 
-void AppFacade::AddManager(const std::string& name, engine::Component* manager) {
+void AppFacade::Register(std::string_view name, engine::Component* manager) {
     KX_ASSERT_MAIN_THREAD();
-    m_managers[name] = manager;
+    m_managers[std::string(name)] = manager;
     std::erase(m_order, name);
-    m_order.push_back(name);
+    m_order.emplace_back(name);
     ++m_generation;
 }
 
@@ -50,7 +50,7 @@ engine::Component* AppFacade::GetManager(std::string_view name) const {
     return it == m_managers.end() ? nullptr : it->second.Get();
 }
 
-void AppFacade::RemoveManager(const std::string& name) {
+void AppFacade::Unregister(std::string_view name) {
     KX_ASSERT_MAIN_THREAD();
     auto it = m_managers.find(name);
     if (it == m_managers.end()) return;
@@ -81,11 +81,11 @@ engine::GameObject* AppFacade::managerObject() {
 }
 
 Dispatcher* AppFacade::dispatcher() {
-    return AddManager<Dispatcher>(kDispatcherName);
+    return AddManager<Dispatcher>();
 }
 
-void AppFacade::ReportTypeClash(const std::string& name) {
-    engine::Debug::LogError("AppFacade: the manager \"" + name + "\" is of another type");
+void AppFacade::ReportTypeClash(std::string_view name) {
+    engine::Debug::LogError("AppFacade: the manager \"" + std::string(name) + "\" is of another type");
 }
 
 } // namespace kx::framework

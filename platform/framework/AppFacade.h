@@ -2,11 +2,17 @@
 // The application facade: commands run by message name, and the named managers of the
 // application. Managers are components on the manager object, the scene object "GameManager"
 // (created and kept across scene loads when the boot has not made one). Main thread only.
+//
+// A manager type carries the name it is registered under:
+//     static constexpr std::string_view kManagerName = "TimeManager";
+// and C++ reaches it by type, AddManager<T>() / GetManager<T>(). Only the scripts look managers up
+// by name (AppFacade.GetManager("AlarmClock")).
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 
 #include <any>
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -27,10 +33,15 @@ struct Message {
 
 using Command = std::function<void(const Message& message)>;
 
+// A component type registered with the facade under its name constant.
+template <class T>
+concept NamedManager = std::derived_from<T, engine::Component> && requires {
+    { T::kManagerName } -> std::convertible_to<std::string_view>;
+};
+
 class AppFacade {
 public:
     static constexpr const char* kManagerObjectName = "GameManager";
-    static constexpr const char* kDispatcherName = "MainThreadDispatcher";
 
     static AppFacade& Instance();
 
@@ -42,18 +53,18 @@ public:
     // Runs the command registered under name; false when there is none.
     bool SendMessageCommand(const std::string& name, std::any body = {}, std::string type = {});
 
-    // Adds a T to the manager object and registers it under name. When a live manager already
-    // has that name it is returned instead (null, with an error log, when it is not a T).
-    template <class T> T* AddManager(const std::string& name);
-    // Registers a component that already exists (it may live on any object).
-    void AddManager(const std::string& name, engine::Component* manager);
-    // The live manager registered under name, or null.
-    engine::Component* GetManager(std::string_view name) const;
-    template <class T> T* GetManager(std::string_view name) const {
-        return dynamic_cast<T*>(GetManager(name));
+    // Adds a T to the manager object and registers it under T::kManagerName. When a live manager
+    // already has that name it is returned instead (null, with an error log, when it is not a T).
+    template <NamedManager T> T* AddManager();
+    // The live T registered under T::kManagerName, or null (also when that name holds another type).
+    template <NamedManager T> T* GetManager() const {
+        return dynamic_cast<T*>(GetManager(std::string_view(T::kManagerName)));
     }
-    // Unregisters and destroys the manager.
-    void RemoveManager(const std::string& name);
+    // The live manager registered under name, or null: the scripts' AppFacade.GetManager(name).
+    // C++ code asks by type.
+    engine::Component* GetManager(std::string_view name) const;
+    // Unregisters and destroys the T registered under T::kManagerName.
+    template <NamedManager T> void RemoveManager() { Unregister(T::kManagerName); }
     // Changes whenever a manager is added or removed, so a lookup may be kept until then.
     uint64_t generation() const { return m_generation; }
     // Names of the live managers in registration order.
@@ -65,7 +76,9 @@ public:
 
 private:
     AppFacade() = default;
-    static void ReportTypeClash(const std::string& name);
+    void Register(std::string_view name, engine::Component* manager);
+    void Unregister(std::string_view name);
+    static void ReportTypeClash(std::string_view name);
 
     std::map<std::string, Command> m_commands;
     std::map<std::string, engine::Ref<engine::Component>, std::less<>> m_managers;
@@ -74,14 +87,15 @@ private:
     engine::Ref<engine::GameObject> m_managerObject;
 };
 
-template <class T> T* AppFacade::AddManager(const std::string& name) {
+template <NamedManager T> T* AppFacade::AddManager() {
+    const std::string_view name = T::kManagerName;
     if (engine::Component* existing = GetManager(name)) {
         T* typed = dynamic_cast<T*>(existing);
         if (!typed) ReportTypeClash(name);
         return typed;
     }
     T* manager = managerObject()->AddComponent<T>();
-    AddManager(name, manager);
+    Register(name, manager);
     return manager;
 }
 

@@ -3,10 +3,14 @@
 // each full second of real frame time.
 #include "platform/engine/Behaviour.h"
 
+#include <string_view>
+
 namespace kx::framework {
 
 class DebugManager : public engine::Behaviour {
 public:
+    static constexpr std::string_view kManagerName = "DebugManager";
+
     // Frames per second over the last full second; 0 until one has passed.
     float fps() const { return m_fps; }
 

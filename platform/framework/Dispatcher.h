@@ -6,11 +6,14 @@
 
 #include <cstddef>
 #include <functional>
+#include <string_view>
 
 namespace kx::framework {
 
 class Dispatcher : public engine::Behaviour {
 public:
+    static constexpr std::string_view kManagerName = "MainThreadDispatcher";
+
     // Any thread.
     static void Enqueue(std::function<void()> action);
     static std::size_t pendingCount();

@@ -31,6 +31,8 @@ struct LuaStartup {
 
 class LuaManager : public engine::Behaviour {
 public:
+    static constexpr std::string_view kManagerName = "LuaManager";
+
     // Adds classes and functions to a new Lua state. Binders run in registration order on every
     // state the host opens (also after Restart). Returns true, for static registration.
     using Binder = std::function<void(lua_State* L)>;

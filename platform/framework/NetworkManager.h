@@ -6,11 +6,13 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace kx::framework {
 
 class NetworkManager : public engine::Behaviour {
 public:
+    static constexpr std::string_view kManagerName = "NetworkManager";
     static constexpr const char* kDispatchMessage = "DispatchMessage";
 
     struct SocketEvent {

@@ -1,8 +1,8 @@
 #include "platform/framework/ThreadManager.h"
 
 #include "platform/engine/ComponentRegistry.h"
-#include "platform/engine/Debug.h"
 #include "platform/engine/MainThreadDispatcher.h"
+#include "platform/engine/RunLogged.h"
 
 namespace kx::framework {
 
@@ -54,11 +54,7 @@ void ThreadManager::Run() {
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
         }
-        try {
-            if (job.work) job.work();
-        } catch (...) {
-            engine::Debug::LogException(std::current_exception());
-        }
+        if (job.work) engine::RunLogged(job.work);
         if (job.completed) engine::MainThreadDispatcher::Enqueue(std::move(job.completed));
     }
 }

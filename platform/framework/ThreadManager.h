@@ -10,12 +10,15 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 namespace kx::framework {
 
 class ThreadManager : public engine::Behaviour {
 public:
+    static constexpr std::string_view kManagerName = "ThreadManager";
+
     ~ThreadManager() override;
 
     // Any thread.

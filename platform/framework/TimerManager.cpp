@@ -1,7 +1,7 @@
 #include "platform/framework/TimerManager.h"
 
 #include "platform/engine/ComponentRegistry.h"
-#include "platform/engine/Debug.h"
+#include "platform/engine/RunLogged.h"
 #include "platform/engine/Time.h"
 
 #include <algorithm>
@@ -39,11 +39,7 @@ void TimerManager::Update() {
         timer.elapsed -= timer.interval;
         if (timer.elapsed >= timer.interval) timer.elapsed = 0; // no catching up after a long frame
         std::function<void()> action = timer.action;            // `timer` may move when an action adds one
-        try {
-            action();
-        } catch (...) {
-            engine::Debug::LogException(std::current_exception());
-        }
+        engine::RunLogged(action);
     }
     std::erase_if(m_timers, [](const Timer& t) { return t.removed; });
 }

@@ -8,12 +8,15 @@
 
 #include <cstddef>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace kx::framework {
 
 class TimerManager : public engine::Behaviour {
 public:
+    static constexpr std::string_view kManagerName = "TimeManager";
+
     // unscaled: count real frame time, unaffected by the time scale.
     int AddTimer(float interval, std::function<void()> action, bool unscaled = false);
     bool RemoveTimer(int id);

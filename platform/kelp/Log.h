@@ -1,7 +1,7 @@
 #pragma once
 
-#include <exception>
-#include <string>
+#include "platform/engine/RunLogged.h"
+
 #include <string_view>
 
 namespace kx::kelp {
@@ -11,15 +11,11 @@ void LogWarning(std::string_view message);
 void LogError(std::string_view message);
 
 // Runs a client callback; what it throws is logged, not passed on, so one failing handler cannot
-// break the frame's pass over timers, tweens or click handlers.
+// break the frame's pass over timers, tweens or click handlers. Logged at error level as
+// "[Kelp] <what> failed: <what()>" ("[Kelp] <what> failed" for an exception without a text).
 template <class F> void RunGuarded(std::string_view what, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        LogError(std::string(what) + " failed: " + e.what());
-    } catch (...) {
-        LogError(std::string(what) + " failed");
-    }
+    engine::RunLogged(engine::LogType::Error, {"[Kelp] ", what, " failed: "}, f,
+                      {"[Kelp] ", what, " failed"});
 }
 
 } // namespace kx::kelp

@@ -37,8 +37,7 @@ void GameManager::OnApplicationQuit() {
 
 void GameManager::OnDestroy() {
     engine::Application::lowMemory().Disconnect(m_lowMemoryConnection);
-    if (auto* host = framework::AppFacade::Instance().GetManager<framework::LuaManager>("LuaManager"))
-        host->Close();
+    if (auto* host = framework::AppFacade::Instance().GetManager<framework::LuaManager>()) host->Close();
     engine::Debug::Log("~GameManager was destroyed");
 }
 

@@ -3,6 +3,7 @@
 #include "platform/engine/Behaviour.h"
 
 #include <functional>
+#include <string_view>
 
 namespace kx {
 
@@ -13,6 +14,8 @@ using VoidParamDelegate = std::function<void(bool)>;
 // quit) to the scripts and closes the Lua host at the end. Lives for the whole run.
 class GameManager : public engine::Behaviour {
 public:
+    static constexpr std::string_view kManagerName = "GameManager";
+
     VoidDelegate onApplicationQuitCallback;
     VoidParamDelegate onApplicationPauseCallback;
 

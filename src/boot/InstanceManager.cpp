@@ -7,11 +7,11 @@
 namespace kx {
 
 UrlManager* InstanceManager::Url() {
-    return framework::AppFacade::Instance().AddManager<UrlManager>("Url");
+    return framework::AppFacade::Instance().AddManager<UrlManager>();
 }
 
 framework::LuaManager* InstanceManager::Lua() {
-    return framework::AppFacade::Instance().AddManager<framework::LuaManager>("LuaManager");
+    return framework::AppFacade::Instance().AddManager<framework::LuaManager>();
 }
 
 framework::Dispatcher* InstanceManager::Dispatcher() {

@@ -155,8 +155,7 @@ void Main::CheckUpdate() {
 void Main::onSceneInitFinish(int32_t mapID) {
     if (mapID != 2) return;
     Util::Call(ScriptEntries::ShowWnd, ScriptEntries::kWndBattleMain);
-    if (auto* levels = framework::AppFacade::Instance().GetManager<LevelManager>("LevelManager"))
-        levels->UnDoLoading();
+    if (auto* levels = framework::AppFacade::Instance().GetManager<LevelManager>()) levels->UnDoLoading();
 }
 
 } // namespace kx

@@ -17,26 +17,31 @@ namespace kx {
 
 namespace {
 
-template <class T> void Add(framework::AppFacade& facade, const std::string& name) {
-    facade.AddManager<T>(name);
+template <framework::NamedManager T> void Add(framework::AppFacade& facade) {
+    facade.AddManager<T>();
+}
+
+// A built manager's slot: the name comes from the type.
+template <framework::NamedManager T> constexpr StartUpCommand::ManagerSlot Slot() {
+    return {T::kManagerName, &Add<T>};
 }
 
 // The one place that fixes the managers' order. A manager that is not built yet keeps its slot
-// with a null `add`; its module fills the slot in when it lands.
+// with its name and a null `add`; its module puts Slot<itsType>() there when it lands.
 constexpr StartUpCommand::ManagerSlot kManagerSlots[] = {
-    {"LevelManager", &Add<LevelManager>},
-    {"Url", &Add<UrlManager>},
-    {"LuaManager", &Add<framework::LuaManager>},
+    Slot<LevelManager>(),
+    Slot<UrlManager>(),
+    Slot<framework::LuaManager>(),
     {"SoundManager", nullptr},
-    {"TimeManager", &Add<framework::TimerManager>},
-    {"NetworkManager", &Add<framework::NetworkManager>},
+    Slot<framework::TimerManager>(),
+    Slot<framework::NetworkManager>(),
     {"ResourceManager", nullptr},
-    {"ThreadManager", &Add<framework::ThreadManager>},
+    Slot<framework::ThreadManager>(),
     {"ObjectPoolManager", nullptr},
-    {"GameManager", &Add<GameManager>},
+    Slot<GameManager>(),
     {"BattleObjectManager", nullptr},
     {"AlarmClock", nullptr},
-    {"DebugManager", &Add<framework::DebugManager>},
+    Slot<framework::DebugManager>(),
 };
 
 } // namespace
@@ -52,7 +57,7 @@ void StartUpCommand::Execute(const framework::Message&) {
     framework::AppFacade& facade = framework::AppFacade::Instance();
     facade.RegisterCommand(kSocketMessage, &SocketCommand::Execute);
     for (const ManagerSlot& slot : kManagerSlots)
-        if (slot.add) slot.add(facade, slot.name);
+        if (slot.add) slot.add(facade);
 }
 
 void StartUpCommand::StartUp() {

@@ -3,7 +3,7 @@
 #include "platform/framework/AppFacade.h"
 
 #include <span>
-#include <string>
+#include <string_view>
 
 namespace kx {
 
@@ -15,11 +15,11 @@ public:
     static constexpr const char* kGlobalGenerator = "GlobalGenerator";
     static constexpr const char* kSocketMessage = "DispatchMessage";
 
-    // One manager in the registration order; `add` is null while that manager is not part of
-    // this build (its name keeps its place).
+    // One manager in the registration order: its name (the type's kManagerName) and how to add
+    // it; `add` is null while that manager is not part of this build (its name keeps its place).
     struct ManagerSlot {
-        const char* name;
-        void (*add)(framework::AppFacade& facade, const std::string& name);
+        std::string_view name;
+        void (*add)(framework::AppFacade& facade);
     };
     static std::span<const ManagerSlot> ManagerSlots();
 

@@ -1,10 +1,10 @@
 #include "src/content/Bundle.h"
 
 #include "platform/engine/Application.h"
+#include "platform/engine/Exceptions.h"
 #include "src/content/SafeName.h"
 #include "src/content/TransportPolicy.h"
 #include "src/content/Versions.h"
-#include "src/util/text/Errors.h"
 
 #include <filesystem>
 

@@ -1,7 +1,7 @@
 #include "src/content/Loadable.h"
 
+#include "platform/engine/Exceptions.h"
 #include "src/content/Bundle.h"
-#include "src/util/text/Errors.h"
 #include "src/content/Logger.h"
 #include "src/content/ManifestFile.h"
 #include "src/content/RawFile.h"

@@ -1,10 +1,10 @@
 #include "src/content/Manifest.h"
 
+#include "platform/engine/Exceptions.h"
 #include "src/content/Crc32.h"
 #include "src/content/Logger.h"
 #include "src/content/PlainFieldReader.h"
 #include "src/content/VersionFile.h"
-#include "src/util/text/Errors.h"
 #include "src/util/text/Text.h"
 
 #include <fmt/format.h>
@@ -58,7 +58,7 @@ struct FileBytes {
 
 FileBytes ReadWholeFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) throw std::runtime_error("Unable to open " + path.string());
+    if (!in) throw IOException("Unable to open " + path.string());
     auto size = static_cast<std::streamsize>(in.tellg());
     FileBytes bytes;
     if (size <= 0) return bytes;
@@ -297,14 +297,14 @@ void Manifest::Save(const std::filesystem::path& path) {
     {
         std::ofstream file(path, std::ios::binary | std::ios::trunc);
         file.write(out.data(), static_cast<std::streamsize>(out.size()));
-        if (!file.flush()) throw std::runtime_error("Unable to write " + path.string());
+        if (!file.flush()) throw IOException("Unable to write " + path.string());
     }
     SaveVersion(path);
 }
 
 void Manifest::SaveVersion(const std::filesystem::path& path) const {
     auto crc = ComputeFileCRC32(path);
-    if (!crc) throw std::runtime_error("Unable to read " + path.string());
+    if (!crc) throw IOException("Unable to read " + path.string());
     auto length = std::filesystem::file_size(path);
     auto versionPath = path.parent_path() / GetVersionFile(path.filename().string());
     std::error_code ec;
@@ -317,7 +317,7 @@ void Manifest::SaveVersion(const std::filesystem::path& path) const {
     }
     std::ofstream file(versionPath, std::ios::binary | std::ios::trunc);
     file << FormatVersionFile({version, length, *crc});
-    if (!file.flush()) throw std::runtime_error("Unable to write " + versionPath.string());
+    if (!file.flush()) throw IOException("Unable to write " + versionPath.string());
 }
 
 std::string Manifest::GetVersionFile(std::string_view fileName) {

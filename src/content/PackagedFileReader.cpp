@@ -2,6 +2,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Exceptions.h"
 #include "src/content/SafeName.h"
 #include "src/util/text/Text.h"
 
@@ -118,8 +119,7 @@ std::optional<std::vector<uint8_t>> PackagedFileReader::ReadAll(std::string_view
     auto entry = GetEntry(pathOrName);
     if (!entry) return std::nullopt;
     if (entry->size >= (uint64_t{1} << 31))
-        throw std::overflow_error(
-            fmt::format("Entry {0} of {1} bytes is too large", entry->name, entry->size));
+        throw OverflowException(fmt::format("Entry {0} of {1} bytes is too large", entry->name, entry->size));
     zip_file_t* file = zip_fopen_index(m_zipFile.get(), entry->index, 0);
     if (!file) return std::nullopt;
     std::vector<uint8_t> bytes(entry->size);

@@ -31,7 +31,7 @@ public:
     bool Contains(std::string_view pathOrName);
     std::optional<PackagedEntry> GetEntry(std::string_view pathOrName);
     std::unique_ptr<std::istream> GetInputStream(std::string_view pathOrName);
-    // Null when absent; throws std::overflow_error for entries of 2 GiB or more.
+    // Null when absent; throws OverflowException for entries of 2 GiB or more.
     std::optional<std::vector<uint8_t>> ReadAll(std::string_view pathOrName);
     bool CopyFile(std::string_view srcName, std::string_view dest);
     bool CopyDirectory(std::string subPath, std::string_view dest);

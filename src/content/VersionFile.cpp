@@ -1,6 +1,6 @@
 #include "src/content/VersionFile.h"
 
-#include "src/util/text/Errors.h"
+#include "platform/engine/Exceptions.h"
 #include "src/util/text/Text.h"
 
 #include <fmt/format.h>
@@ -29,7 +29,7 @@ VersionFileInfo ParseVersionFile(std::string_view content) {
 
 VersionFileInfo ReadVersionFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("Unable to open " + path.string());
+    if (!in) throw IOException("Unable to open " + path.string());
     // A version file is one short line; anything long is not one.
     constexpr size_t maxLength = 256;
     std::string content(maxLength + 1, '\0');

@@ -1,11 +1,11 @@
 #include "src/content/Versions.h"
 
 #include "platform/engine/Application.h"
+#include "platform/engine/Exceptions.h"
 #include "src/content/Download.h"
 #include "src/content/Loadable.h"
 #include "src/content/Logger.h"
 #include "src/content/ManifestFile.h"
-#include "src/util/text/Errors.h"
 #include "src/util/text/Text.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "src/net/Event.h"
 
-#include "platform/engine/Debug.h"
+#include "platform/engine/RunLogged.h"
 #include "src/net/Dbg.h"
 
 #include <cxxabi.h>
@@ -104,13 +104,9 @@ struct Queue {
                 if (doingEvents.empty()) break;
                 event = doingEvents.front();
             }
-            try {
-                (*event.info.method)(*event.info.obj, *event.args);
-            } catch (const std::exception& error) {
-                engine::Debug::LogError(std::string(processName) + event.info.funcname + "\n" + error.what());
-            } catch (...) {
-                engine::Debug::LogError(std::string(processName) + event.info.funcname + "\nunknown error");
-            }
+            engine::RunLogged(engine::LogType::Error, {processName, event.info.funcname, "\n"},
+                              [&] { (*event.info.method)(*event.info.obj, *event.args); },
+                              {processName, event.info.funcname, "\nunknown error"});
             std::lock_guard guard(lock);
             doingEvents.remove_if([&](const EventObj& e) { return e.serial == event.serial; });
         }

@@ -2,6 +2,8 @@
 
 #include "src/net/JsonValue.h"
 
+#include "platform/engine/Exceptions.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -48,7 +50,7 @@ private:
         if constexpr (sizeof...(Params) == 1 && (std::is_same_v<std::decay_t<Params>, EventArgList> && ...)) {
             (target.*member)(args);
         } else {
-            if (args.size() != sizeof...(Params)) throw std::invalid_argument("Parameter count mismatch.");
+            if (args.size() != sizeof...(Params)) throw ArgumentException("Parameter count mismatch.");
             (target.*member)(std::get<std::decay_t<Params>>(args[I])...);
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/engine/Exceptions.h"
+
 #include <any>
 #include <cstdint>
 #include <functional>
@@ -49,10 +51,10 @@ public:
         if (list.empty()) byId->second.erase(byType);
     }
 
-    // Calls every listener stored for id and T, in the order added. Throws std::invalid_argument
+    // Calls every listener stored for id and T, in the order added. Throws ArgumentException
     // "e" for a null event.
     template <typename T> void Send(int32_t id, const std::shared_ptr<T>& e) {
-        if (!e) throw std::invalid_argument("e");
+        if (!e) throw ArgumentException("e");
         auto byId = _EventDict.find(id);
         if (byId == _EventDict.end()) return;
         auto byType = byId->second.find(std::type_index(typeid(T)));

@@ -4,6 +4,7 @@
 #include "src/util/zip/ZipUtility.h"
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/Exceptions.h"
 #include "platform/engine/MainThreadDispatcher.h"
 #include "platform/kelp/Timers.h"
 
@@ -29,13 +30,13 @@ bool IsValidUtf8(const std::string& text) {
 HTTPRequest::HTTPRequest(std::shared_ptr<HttpData> httpData, DoneCall doneCall)
     : m_doneCall(std::move(doneCall)), m_httpData(std::move(httpData)) {
     // Every step reads the description; refuse a request without one rather than fail later.
-    if (!m_httpData) throw std::invalid_argument("httpData");
+    if (!m_httpData) throw ArgumentException("httpData");
 }
 
 void HTTPRequest::Start() {
     m_requestStatus = RequestStatus::Start;
     try {
-        if (m_httpData->method().empty()) throw std::invalid_argument("the HTTP method is not set");
+        if (m_httpData->method().empty()) throw InvalidOperationException("the HTTP method is not set");
         const bool post = m_httpData->IsPost();
         std::string url = m_httpData->GetCurUrl();
         HttpTransferParams params{post ? url : url + m_httpData->GetSB(), m_httpData->method(),

@@ -2,6 +2,8 @@
 
 #include "src/net/JsonValue.h"
 
+#include "platform/engine/Exceptions.h"
+
 #include <stdexcept>
 
 namespace kx {
@@ -25,7 +27,7 @@ rapidjson::Value& HttpData::ObjectAt(rapidjson::Value& parent, const std::string
                          allocator);
         return parent[key];
     }
-    if (!member->value.IsObject()) throw std::invalid_argument("post data \"" + key + "\" is not an object");
+    if (!member->value.IsObject()) throw InvalidCastException("post data \"" + key + "\" is not an object");
     return member->value;
 }
 

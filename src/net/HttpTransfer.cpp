@@ -1,6 +1,6 @@
 #include "src/net/HttpTransfer.h"
 
-#include "platform/engine/Debug.h"
+#include "platform/engine/RunLogged.h"
 
 #include <curl/curl.h>
 
@@ -207,11 +207,7 @@ void HttpWorker::Impl::Finish(std::unique_ptr<Running> done, CURLcode result, bo
         curl_easy_getinfo(done->easy, CURLINFO_RESPONSE_CODE, &transfer.statusCode);
     }
     transfer.phase = HttpPhase::Done;
-    try {
-        done->onDone(done->transfer);
-    } catch (const std::exception& error) {
-        engine::Debug::LogException(error);
-    }
+    engine::RunLogged([&] { done->onDone(done->transfer); });
 }
 
 } // namespace kx

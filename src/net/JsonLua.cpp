@@ -1,5 +1,6 @@
 #include "src/net/JsonLua.h"
 
+#include "platform/engine/Exceptions.h"
 #include "platform/lua/StackGuard.h"
 
 #include <stdexcept>
@@ -30,7 +31,7 @@ void Push(lua_State* L, const rapidjson::Value& value, int depth) {
     case rapidjson::kObjectType:
         break;
     }
-    if (depth >= MAX_JSON_DEPTH) throw std::runtime_error("JSON nested too deeply for Lua");
+    if (depth >= MAX_JSON_DEPTH) throw FormatException("JSON nested too deeply for Lua");
     if (!lua_checkstack(L, 3)) throw std::runtime_error("Lua stack exhausted");
     if (value.IsArray()) {
         lua_createtable(L, static_cast<int>(value.Size()), 0);
@@ -54,7 +55,7 @@ using Allocator = rapidjson::Document::AllocatorType;
 rapidjson::Value Read(lua_State* L, int idx, int depth, Allocator& allocator);
 
 rapidjson::Value ReadTable(lua_State* L, int idx, int depth, Allocator& allocator) {
-    if (depth >= MAX_JSON_DEPTH) throw std::runtime_error("Lua table nested too deeply for JSON");
+    if (depth >= MAX_JSON_DEPTH) throw ArgumentException("Lua table nested too deeply for JSON");
     if (!lua_checkstack(L, 4)) throw std::runtime_error("Lua stack exhausted");
     KX_LUA_STACK_GUARD(L);
     const size_t length = lua_objlen(L, idx);

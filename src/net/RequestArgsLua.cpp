@@ -1,5 +1,6 @@
 #include "src/net/RequestArgsLua.h"
 
+#include "platform/engine/Exceptions.h"
 #include "platform/lua/LuaApi.h"
 #include "platform/lua/StackGuard.h"
 
@@ -32,7 +33,7 @@ std::string KeyText(lua_State* L, int idx) {
 }
 
 std::shared_ptr<const RequestTable> ReadTable(lua_State* L, int idx, int depth) {
-    if (depth >= MAX_REQUEST_DEPTH) throw std::runtime_error("request table nested too deeply");
+    if (depth >= MAX_REQUEST_DEPTH) throw ArgumentException("request table nested too deeply");
     if (!lua_checkstack(L, 4)) throw std::runtime_error("Lua stack exhausted");
     KX_LUA_STACK_GUARD(L);
     auto table = std::make_shared<RequestTable>();

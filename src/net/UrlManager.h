@@ -17,6 +17,8 @@ namespace kx {
 // The local game configuration and the server data the configuration server returns.
 class UrlManager : public engine::Behaviour {
 public:
+    static constexpr std::string_view kManagerName = "Url";
+
     // Reads a file by path, also inside the application package; none when absent. Plain files by
     // default; the boot installs the packaged-file search.
     static inline std::function<std::optional<std::string>(const std::string& path)> ReadConfigFile;

@@ -1,6 +1,8 @@
 #include "src/net/ZiviClient.h"
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/Exceptions.h"
+#include "platform/engine/RunLogged.h"
 
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
@@ -60,7 +62,7 @@ void OpenSocket(asio::ip::tcp::socket& socket, const asio::ip::tcp& protocol) {
 } // namespace
 
 std::shared_ptr<ZiviClient> ZiviClient::Create() {
-    if (app) throw std::logic_error("Only one instance of ZiviClient!");
+    if (app) throw InvalidOperationException("Only one instance of ZiviClient!");
     std::shared_ptr<ZiviClient> instance(new ZiviClient());
     app = instance;
     netDatas.clear();
@@ -212,14 +214,12 @@ void ZiviClient::OnConnect(const std::shared_ptr<Connection>& connection, const 
         // logged.
         if (!error && current) {
             engine::Debug::Log("====----- ZiviClient: OnConnect client.Connected ");
-            try {
+            engine::RunLogged(engine::LogType::Log, "OnConnect 连接服务器失败! err: ", [&] {
                 StartRead(connection);
                 connection->connected = true;
                 m_bConnecting = true;
                 connected = true;
-            } catch (const std::exception& failure) {
-                engine::Debug::Log(std::string("OnConnect 连接服务器失败! err: ") + failure.what());
-            }
+            });
         }
     }
     OnConnectStatus(connected);

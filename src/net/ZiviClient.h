@@ -32,7 +32,8 @@ public:
     // Bounds on received bodies; read when a connection starts.
     static inline PacketLimits packetLimits;
 
-    // Builds the instance; throws std::logic_error "Only one instance of ZiviClient!" while one exists.
+    // Builds the instance; throws InvalidOperationException "Only one instance of ZiviClient!" while one
+    // exists.
     static std::shared_ptr<ZiviClient> Create();
     ~ZiviClient() override;
 

@@ -4,6 +4,7 @@
 #include "src/net/RequestArgsLua.h"
 #include "src/net/ZiviClient.h"
 
+#include "platform/engine/Exceptions.h"
 #include "platform/lua/Lua.h"
 
 #include <optional>
@@ -36,7 +37,7 @@ void RegisterZiviClient(lua_State* L) {
         .Static("AnalyzeTableToJson",
                 [](const RequestValue& value) {
                     auto* table = std::get_if<std::shared_ptr<const RequestTable>>(&value);
-                    if (!table) throw std::invalid_argument("AnalyzeTableToJson expects a table");
+                    if (!table) throw ArgumentException("AnalyzeTableToJson expects a table");
                     return ZiviClient::AnalyzeTableToJson(**table);
                 })
         .Method("Close", &ZiviClient::Close)

@@ -7,6 +7,7 @@
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Exceptions.h"
 
 #include <stdexcept>
 
@@ -68,8 +69,7 @@ void clientZiviApp::onEventBackFromServer(int32_t id, int32_t code, JsonPtr payl
         fireServerEvent(id, code, payload);
         return;
     }
-    if (!payload || !payload->IsObject())
-        throw std::invalid_argument("login batch payload is not a JSON object");
+    if (!payload || !payload->IsObject()) throw FormatException("login batch payload is not a JSON object");
     for (const auto& member : payload->GetObject()) {
         std::string_view name(member.name.GetString(), member.name.GetStringLength());
         fireServerEvent(text::ParseInt<int32_t>(name), 1, JsonMember(payload, member.value));

@@ -1,12 +1,12 @@
 #include "src/resources/ResourceMgrEx.h"
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/Exceptions.h"
 #include "platform/engine/content/AudioClip.h"
 #include "platform/engine/content/Material.h"
 #include "platform/engine/content/Sprite.h"
 #include "platform/engine/content/TextAsset.h"
 #include "platform/engine/content/Texture2D.h"
-#include "src/util/text/Errors.h"
 
 #include <cerrno>
 #include <cstring>
@@ -155,7 +155,7 @@ void ResourceMgrEx::SaveFile(const std::string& bytes, const std::string& path) 
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.flush();
-    if (!out) throw std::runtime_error("Unable to write " + path + ": " + std::strerror(errno));
+    if (!out) throw IOException("Unable to write " + path + ": " + std::strerror(errno));
 }
 
 } // namespace kx

@@ -90,7 +90,7 @@ void LevelManager::UnDoLoadingHandler() {
 
 void LevelManager::DoLuaString(const std::string& text) {
     if (text.empty()) return;
-    if (auto* host = framework::AppFacade::Instance().GetManager<framework::LuaManager>("LuaManager"))
+    if (auto* host = framework::AppFacade::Instance().GetManager<framework::LuaManager>())
         host->DoString(text);
 }
 

@@ -1,10 +1,10 @@
 #include "src/scenes/Scene.h"
 
+#include "platform/engine/Exceptions.h"
 #include "platform/engine/RunAtLoad.h"
 #include "platform/framework/LuaManager.h"
 #include "src/content/Versions.h"
 #include "src/scenes/SceneHooks.h"
-#include "src/util/text/Errors.h"
 #include "src/util/text/Text.h"
 
 #include <algorithm>

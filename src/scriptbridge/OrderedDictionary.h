@@ -1,6 +1,6 @@
 #pragma once
 
-#include "src/util/text/Errors.h"
+#include "platform/engine/Exceptions.h"
 
 #include <cstddef>
 #include <map>

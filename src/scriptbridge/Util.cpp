@@ -5,6 +5,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/AtomicFile.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Exceptions.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/content/Resources.h"
 #include "platform/framework/AppFacade.h"
@@ -22,8 +23,6 @@
 namespace kx {
 
 namespace {
-
-constexpr const char* kLuaManager = "LuaManager";
 
 // Calls by name are frequent; the host lookup is kept until the facade's managers change (or the
 // host is destroyed, which the weak handle notices). Constant-initialised: no guard on the way.
@@ -157,16 +156,16 @@ std::string Util::md5file(const std::string& path) {
         std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
         if (!file) {
             if (errno == ENOENT) throw FileNotFoundException("Could not find file '" + path + "'.");
-            throw std::runtime_error(std::strerror(errno) + (" : '" + path + "'"));
+            throw IOException(std::strerror(errno) + (" : '" + path + "'"));
         }
         DigestContext context = NewMd5();
         char buffer[64 * 1024];
         for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;)
             EVP_DigestUpdate(context.get(), buffer, n);
-        if (std::ferror(file.get())) throw std::runtime_error(std::strerror(errno) + (" : '" + path + "'"));
+        if (std::ferror(file.get())) throw IOException(std::strerror(errno) + (" : '" + path + "'"));
         return FinishMd5(context.get());
     } catch (const std::exception& e) {
-        throw std::runtime_error(std::string("md5file() fail, error:") + e.what());
+        throw IOException(std::string("md5file() fail, error:") + e.what());
     }
 }
 
@@ -206,7 +205,7 @@ framework::LuaManager* Util::LuaHost() {
     if (!cached.facade) cached.facade = &framework::AppFacade::Instance();
     framework::LuaManager* current = cached.host.Get();
     if (!current || cached.generation != cached.facade->generation()) {
-        current = cached.facade->GetManager<framework::LuaManager>(kLuaManager);
+        current = cached.facade->GetManager<framework::LuaManager>();
         cached.host = current;
         cached.generation = cached.facade->generation();
     }

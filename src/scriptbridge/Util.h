@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/engine/Exceptions.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/framework/LuaManager.h"
 #include "platform/framework/LuaValue.h"
 #include "src/scriptbridge/ScriptEntries.h"
-#include "src/util/text/Errors.h"
 #include "src/util/text/Text.h"
 
 #include <rapidjson/document.h>

@@ -4,6 +4,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MainThread.h"
+#include "platform/engine/RunLogged.h"
 #include "platform/engine/Transform.h"
 
 namespace kx {
@@ -78,11 +79,7 @@ void Runloop::Awake() {
 void Runloop::Update() {
     while (ObserverPtr observer = Pop()) {
         // One failing observer must not hold back the ones queued behind it.
-        try {
-            observer->Operate();
-        } catch (const std::exception& e) {
-            engine::Debug::LogException(e);
-        }
+        engine::RunLogged([&] { observer->Operate(); });
         if (observer->recycle) RecycleObserver(std::move(observer));
     }
 }

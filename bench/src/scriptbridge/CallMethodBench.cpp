@@ -17,7 +17,7 @@ LuaManager* Host() {
     static LuaManager* host = [] {
         kx::engine::Debug::SetConsoleEcho(false);
         kx::engine::Engine::Reset();
-        auto* manager = kx::framework::AppFacade::Instance().AddManager<LuaManager>("LuaManager");
+        auto* manager = kx::framework::AppFacade::Instance().AddManager<LuaManager>();
         manager->DoString("M = { Add = function(a, b) return a + b end }");
         return manager;
     }();

@@ -3,6 +3,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MainThread.h"
+#include "platform/engine/RunLogged.h"
 #include "platform/engine/detail/TimeState.h"
 #include "platform/engine/detail/World.h"
 
@@ -200,14 +201,13 @@ void TaskScheduler::RunDueTimed(std::vector<Timed>& heap, double now) {
 
 bool TaskScheduler::WaitEnded(uint32_t index) {
     Slot& slot = m_slots[index];
-    try {
-        if (slot.wait == WaitKind::Predicate) return !slot.predicate || slot.predicate();
-        return !slot.waitable || !slot.waitable->KeepWaiting();
-    } catch (...) {
-        Debug::LogException(std::current_exception());
-        Free(index);
-        return false;
-    }
+    bool ended = false;
+    const bool asked = RunLogged([&] {
+        ended = slot.wait == WaitKind::Predicate ? !slot.predicate || slot.predicate()
+                                                 : !slot.waitable || !slot.waitable->KeepWaiting();
+    });
+    if (!asked) Free(index); // a wait that throws ends its task
+    return asked && ended;
 }
 
 void TaskScheduler::RunPolled() {

@@ -105,7 +105,7 @@ void World::OnAttached(Component& component) {
     if (!b || awakeSuspended() || !component.gameObject()->activeInHierarchy()) return;
     Ref<Behaviour> alive(b);
     b->m_awake = true;
-    Guarded([&] { b->Awake(); });
+    RunLogged([&] { b->Awake(); });
     if (alive && !b->m_dying) RefreshEnabled(*b);
 }
 
@@ -126,7 +126,7 @@ void World::ActivateTree(GameObject& root) {
             if (!b || b->m_dying || !go->activeInHierarchy()) continue;
             if (!b->m_awake) {
                 b->m_awake = true;
-                Guarded([&] { b->Awake(); });
+                RunLogged([&] { b->Awake(); });
                 if (!cref || b->m_dying) continue;
             }
             RefreshEnabled(*b);
@@ -164,7 +164,7 @@ void World::SendEnable(Behaviour& b) {
         b.m_startIndex = static_cast<int32_t>(m_startList.size());
         m_startList.push_back(&b);
     }
-    Guarded([&] { b.OnEnable(); });
+    RunLogged([&] { b.OnEnable(); });
 }
 
 void World::SendDisable(Behaviour& b) {
@@ -174,7 +174,7 @@ void World::SendDisable(Behaviour& b) {
         b.m_updateIndex = -1;
         ++m_updateHoles;
     }
-    Guarded([&] { b.OnDisable(); });
+    RunLogged([&] { b.OnDisable(); });
 }
 
 bool World::MayDestroy(Object& object) {
@@ -222,7 +222,7 @@ void World::DestroyGameObjectNow(GameObject& root) {
         if (b.m_enableSent) SendDisable(b);
     });
     behaviours([&](Behaviour& b) {
-        if (b.m_awake) Guarded([&] { b.OnDestroy(); });
+        if (b.m_awake) RunLogged([&] { b.OnDestroy(); });
         // A task started by a hook of a dying object is refused, but be safe against a restart.
         TaskScheduler::Get().StopAll(b);
         if (b.m_startIndex >= 0) {
@@ -250,7 +250,7 @@ void World::DestroyComponentNow(Component& component) {
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
         TaskScheduler::Get().StopAll(*b);
         if (b->m_enableSent) SendDisable(*b);
-        if (b->m_awake) Guarded([&] { b->OnDestroy(); });
+        if (b->m_awake) RunLogged([&] { b->OnDestroy(); });
         TaskScheduler::Get().StopAll(*b);
         if (b->m_startIndex >= 0) {
             m_startList[b->m_startIndex] = nullptr;
@@ -293,7 +293,7 @@ void World::StartPass() {
         b->m_startIndex = -1;
         if (b->m_enableSent && !b->m_started && !b->m_dying) {
             b->m_started = true;
-            Guarded([&] { b->Start(); });
+            RunLogged([&] { b->Start(); });
         }
     }
     m_startList.clear();
@@ -303,7 +303,7 @@ void World::UpdatePass() {
     const std::size_t n = m_updateList.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = m_updateList[i];
-        if (b && b->m_started) Guarded([b] { b->Update(); });
+        if (b && b->m_started) RunLogged([b] { b->Update(); });
     }
 }
 
@@ -311,7 +311,7 @@ void World::LateUpdatePass() {
     const std::size_t n = m_updateList.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = m_updateList[i];
-        if (b && b->m_started) Guarded([b] { b->LateUpdate(); });
+        if (b && b->m_started) RunLogged([b] { b->LateUpdate(); });
     }
 }
 

@@ -3,6 +3,7 @@
 // lifecycle rules (activation, enabling, destruction). Internal to platform/engine.
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/RunLogged.h"
 
 #include <memory>
 #include <string>
@@ -18,9 +19,6 @@ struct SceneData {
     int buildIndex = -1;
     std::vector<GameObject*> roots;
 };
-
-// Calls fn; an exception escaping it is logged at exception level.
-template <class F> void Guarded(F&& fn) noexcept;
 
 class World {
 public:
@@ -104,13 +102,3 @@ private:
 };
 
 } // namespace kx::engine::detail
-
-#include "platform/engine/Debug.h"
-
-template <class F> void kx::engine::detail::Guarded(F&& fn) noexcept {
-    try {
-        fn();
-    } catch (...) {
-        Debug::LogException(std::current_exception());
-    }
-}

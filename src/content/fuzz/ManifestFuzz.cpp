@@ -1,6 +1,6 @@
+#include "platform/engine/Exceptions.h"
 #include "src/content/Logger.h"
 #include "src/content/Manifest.h"
-#include "src/util/text/Errors.h"
 
 #include <cstddef>
 #include <cstdint>

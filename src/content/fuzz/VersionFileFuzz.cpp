@@ -1,5 +1,5 @@
+#include "platform/engine/Exceptions.h"
 #include "src/content/VersionFile.h"
-#include "src/util/text/Errors.h"
 
 #include <cstddef>
 #include <cstdint>

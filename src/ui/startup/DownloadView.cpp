@@ -38,11 +38,11 @@ std::string FormatTip(std::string_view key, const std::string& argument) {
 }
 
 UrlManager* Urls() {
-    return framework::AppFacade::Instance().AddManager<UrlManager>("Url");
+    return framework::AppFacade::Instance().AddManager<UrlManager>();
 }
 
 LevelManager* Levels() {
-    return framework::AppFacade::Instance().GetManager<LevelManager>("LevelManager");
+    return framework::AppFacade::Instance().GetManager<LevelManager>();
 }
 
 } // namespace
@@ -196,7 +196,7 @@ void DownloadView::OnUpdateComplete(bool bNeedUpdate, const std::shared_ptr<Oper
 }
 
 void DownloadView::LoadMainUI() {
-    auto* host = framework::AppFacade::Instance().AddManager<framework::LuaManager>("LuaManager");
+    auto* host = framework::AppFacade::Instance().AddManager<framework::LuaManager>();
     if (host->InitStart(isDownNewFile, luaStartup))
         Util::SafeCall(ScriptEntries::GoToLoginUI);
     else

@@ -1,9 +1,9 @@
 #include "src/ui/startup/TipCenter.h"
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/Exceptions.h"
 #include "platform/engine/content/TextAsset.h"
 #include "src/resources/ResourceMgrEx.h"
-#include "src/util/text/Errors.h"
 
 #include <rapidjson/document.h>
 

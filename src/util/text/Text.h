@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/engine/Ascii.h"
-#include "src/util/text/Errors.h"
+#include "platform/engine/Exceptions.h"
 
 #include <charconv>
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "src/util/zip/ZipUtility.h"
 
-#include "platform/engine/Debug.h"
+#include "platform/engine/Exceptions.h"
+#include "platform/engine/RunLogged.h"
 
 #include <zip.h>
 
@@ -21,7 +22,7 @@ struct EntryCloser {
 
 [[noreturn]] void Fail(zip_error_t* error) {
     std::string text = zip_error_strerror(error);
-    throw std::runtime_error(text);
+    throw FormatException(text);
 }
 
 void ReadEntries(zip_t* archive, std::string& output, size_t maxOutput) {
@@ -52,7 +53,7 @@ std::string ZipUtility::ParseZipStream(std::string_view ZipByte, size_t maxOutpu
     std::string output;
     zip_error_t error;
     zip_error_init(&error);
-    try {
+    engine::RunLogged(engine::LogType::Log, "ParseZipStream 解压失败", [&] {
         zip_source_t* source = zip_source_buffer_create(ZipByte.data(), ZipByte.size(), 0, &error);
         if (!source) Fail(&error);
         std::unique_ptr<zip_t, ArchiveCloser> archive(zip_open_from_source(source, ZIP_RDONLY, &error));
@@ -61,9 +62,7 @@ std::string ZipUtility::ParseZipStream(std::string_view ZipByte, size_t maxOutpu
             Fail(&error);
         }
         ReadEntries(archive.get(), output, maxOutput);
-    } catch (const std::exception& failure) {
-        engine::Debug::Log(std::string("ParseZipStream 解压失败") + failure.what());
-    }
+    });
     zip_error_fini(&error);
     return output;
 }

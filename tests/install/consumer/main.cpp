@@ -44,7 +44,7 @@ void ComponentsByTypeName() {
 
 // The Lua host opens its state with every binder the shell registers.
 void ScriptCallsShellFunctions() {
-    auto* host = framework::AppFacade::Instance().AddManager<framework::LuaManager>("LuaManager");
+    auto* host = framework::AppFacade::Instance().AddManager<framework::LuaManager>();
     Check(host && host->state(), "Lua host");
     if (!host || !host->state()) return;
     host->DoString(

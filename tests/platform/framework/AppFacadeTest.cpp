@@ -17,6 +17,12 @@ namespace {
 
 using engine::LogType;
 
+// A type that claims a name another manager type already carries.
+class TimeImpostor : public engine::Behaviour {
+public:
+    static constexpr std::string_view kManagerName = TimerManager::kManagerName;
+};
+
 class AppFacadeTest : public engine::test::EngineTest {
 protected:
     AppFacade& facade = AppFacade::Instance();
@@ -39,36 +45,41 @@ TEST_F(AppFacadeTest, CommandRunsByNameAndMayRemoveItselfWhileRunning) {
     EXPECT_EQ(seen.back(), "second");
 }
 
-TEST_F(AppFacadeTest, ManagersLiveOnTheSurvivingManagerObjectAndAreFoundByName) {
-    auto* timers = facade.AddManager<TimerManager>("TimeManager");
+TEST_F(AppFacadeTest, ManagersLiveOnTheSurvivingManagerObjectAndAreFoundByTypeAndName) {
+    auto* timers = facade.AddManager<TimerManager>();
     ASSERT_NE(timers, nullptr);
     EXPECT_EQ(timers->gameObject()->name(), "GameManager");
     EXPECT_EQ(timers->gameObject()->scene().name(), "DontDestroyOnLoad");
-    EXPECT_EQ(facade.AddManager<TimerManager>("TimeManager"), timers);
-    EXPECT_EQ(facade.GetManager("TimeManager"), timers);
-    EXPECT_EQ(facade.GetManager<TimerManager>("TimeManager"), timers);
-    EXPECT_EQ(facade.GetManager<DebugManager>("TimeManager"), nullptr);
+    EXPECT_EQ(facade.AddManager<TimerManager>(), timers);
+    EXPECT_EQ(facade.GetManager("TimeManager"), timers); // the name the scripts use
+    EXPECT_EQ(facade.GetManager<TimerManager>(), timers);
+    EXPECT_EQ(facade.GetManager<DebugManager>(), nullptr);
     EXPECT_EQ(facade.GetManager("Nobody"), nullptr);
 
-    EXPECT_EQ(facade.AddManager<DebugManager>("TimeManager"), nullptr);
+    // The name is taken by a manager of another type: neither lookup nor adding hands it out.
+    EXPECT_EQ(facade.GetManager<TimeImpostor>(), nullptr);
+    EXPECT_EQ(facade.AddManager<TimeImpostor>(), nullptr);
     EXPECT_TRUE(log.Contains("\"TimeManager\" is of another type", LogType::Error));
+    EXPECT_EQ(facade.GetManager<TimerManager>(), timers);
 
-    facade.AddManager<DebugManager>("DebugManager");
+    facade.AddManager<DebugManager>();
     EXPECT_EQ(facade.ManagerNames(), (std::vector<std::string>{"TimeManager", "DebugManager"}));
-    facade.RemoveManager("TimeManager");
+    engine::Ref<TimerManager> removed = timers;
+    facade.RemoveManager<TimerManager>();
     Frame();
-    EXPECT_EQ(facade.GetManager("TimeManager"), nullptr);
+    EXPECT_EQ(facade.GetManager<TimerManager>(), nullptr);
+    EXPECT_FALSE(removed); // destroyed with its registration
     EXPECT_EQ(facade.ManagerNames(), std::vector<std::string>{"DebugManager"});
 }
 
 TEST_F(AppFacadeTest, ExistingManagerObjectIsReusedAndDestroyedManagersReadAsGone) {
     engine::GameObject* existing = engine::GameObject::Create("GameManager");
-    auto* debug = facade.AddManager<DebugManager>("DebugManager");
+    auto* debug = facade.AddManager<DebugManager>();
     EXPECT_EQ(debug->gameObject(), existing);
 
     engine::DestroyImmediate(debug);
     EXPECT_EQ(facade.GetManager("DebugManager"), nullptr);
-    auto* again = facade.AddManager<DebugManager>("DebugManager");
+    auto* again = facade.AddManager<DebugManager>();
     EXPECT_NE(again, nullptr);
     EXPECT_EQ(facade.GetManager("DebugManager"), again);
 }
@@ -86,7 +97,7 @@ TEST_F(AppFacadeTest, DispatcherRunsActionsFromOtherThreadsOnTheMainThreadNextFr
 }
 
 TEST_F(AppFacadeTest, NetworkEventsReachTheDispatchCommandInArrivalOrder) {
-    facade.AddManager<NetworkManager>("NetworkManager");
+    facade.AddManager<NetworkManager>();
     std::vector<std::string> seen;
     facade.RegisterCommand(NetworkManager::kDispatchMessage, [&](const Message& m) {
         auto event = std::any_cast<NetworkManager::SocketEvent>(m.body);
@@ -103,7 +114,7 @@ TEST_F(AppFacadeTest, NetworkEventsReachTheDispatchCommandInArrivalOrder) {
 }
 
 TEST_F(AppFacadeTest, DebugManagerMeasuresFramesPerRealSecond) {
-    auto* debug = facade.AddManager<DebugManager>("DebugManager");
+    auto* debug = facade.AddManager<DebugManager>();
     Frames(9, 0.1);
     EXPECT_EQ(debug->fps(), 0.0f);
     Frames(11, 0.1);

@@ -25,7 +25,7 @@ protected:
             if (it == content.end()) return std::nullopt;
             return it->second;
         });
-        host = AppFacade::Instance().AddManager<LuaManager>("LuaManager");
+        host = AppFacade::Instance().AddManager<LuaManager>();
         ASSERT_NE(host, nullptr);
     }
     void TearDown() override {

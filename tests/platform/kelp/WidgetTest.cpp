@@ -39,7 +39,7 @@ TEST_F(WidgetTest, DisposingAComponentDisposesItsChildrenAndTheirRefsReadNull) {
     EXPECT_FALSE(inner);
     EXPECT_FALSE(leaf);
     EXPECT_EQ(GObject::liveCount(), 0u);
-    EXPECT_THROW(leaf->SetText("x"), engine::MissingReferenceException);
+    EXPECT_THROW(leaf->SetText("x"), MissingReferenceException);
     parent.Lock(); // no crash on a gone object
 }
 

@@ -31,7 +31,6 @@
 #include "src/ui/ExUIPackage.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 
 namespace kx::test {
@@ -79,7 +78,7 @@ TEST_F(BootParts, TheConsoleSettingKeepsTheEngineLogOnTheConsole) {
 TEST_F(BootParts, TheStartUpCommandRegistersTheManagersInTheirFixedOrder) {
     std::vector<std::string> slots;
     for (const auto& slot : StartUpCommand::ManagerSlots())
-        slots.push_back(slot.name);
+        slots.emplace_back(slot.name);
     EXPECT_EQ(slots, (std::vector<std::string>{"LevelManager", "Url", "LuaManager", "SoundManager",
                                                "TimeManager", "NetworkManager", "ResourceManager",
                                                "ThreadManager", "ObjectPoolManager", "GameManager",
@@ -93,7 +92,7 @@ TEST_F(BootParts, TheStartUpCommandRegistersTheManagersInTheirFixedOrder) {
     EXPECT_EQ(AppFacade::Instance().GetManager("Url"), url);
     std::vector<std::string> expected;
     for (const auto& slot : StartUpCommand::ManagerSlots())
-        if (slot.add && std::strcmp(slot.name, "Url") != 0) expected.push_back(slot.name);
+        if (slot.add && slot.name != "Url") expected.emplace_back(slot.name);
     expected.insert(expected.begin(), "Url");
     EXPECT_EQ(AppFacade::Instance().ManagerNames(), expected);
     EXPECT_NE(generator->GetComponent<AppView>(), nullptr);
@@ -126,7 +125,7 @@ TEST_F(BootParts, GameManagerForwardsTheLifetimeNoticesAndClosesTheLuaHost) {
         function OnApplicationPause(paused) calls[#calls + 1] = "pause:" .. tostring(paused) end
         function OnLowMemoryWarning() calls[#calls + 1] = "low" end
         function Calls() return table.concat(calls, ",") end)");
-    auto* gm = AppFacade::Instance().AddManager<GameManager>("GameManager");
+    auto* gm = AppFacade::Instance().AddManager<GameManager>();
     std::vector<std::string> native;
     gm->onApplicationPauseCallback = [&](bool p) { native.push_back(p ? "pause" : "resume"); };
     gm->onApplicationQuitCallback = [&] { native.push_back("quit"); };
@@ -152,7 +151,7 @@ TEST_F(BootParts, GameManagerForwardsTheLifetimeNoticesAndClosesTheLuaHost) {
 
 TEST_F(BootParts, GameManagerDestructionClosesTheLuaHostThatLivesOn) {
     framework::LuaManager* host = InstanceManager::Lua();
-    auto* gm = AppFacade::Instance().AddManager<GameManager>("GameManager");
+    auto* gm = AppFacade::Instance().AddManager<GameManager>();
     ASSERT_NE(host->state(), nullptr);
     engine::DestroyImmediate(gm);
     EXPECT_EQ(host->state(), nullptr);
@@ -165,7 +164,7 @@ TEST_F(BootParts, UIPackageBookkeepingIsClearedAtQuitOnlyInTheEditor) {
                                      std::pair{engine::RuntimePlatform::Android, false}}) {
         ResetEngine();
         engine::Application::SetPlatform(platform);
-        AppFacade::Instance().AddManager<GameManager>("GameManager");
+        AppFacade::Instance().AddManager<GameManager>();
         ExUIPackage::m_loadersById["pkg"] = true;
         engine::Engine::Instance().Shutdown();
         EXPECT_EQ(ExUIPackage::m_loadersById.empty(), cleared) << engine::ToString(platform);

@@ -40,7 +40,7 @@ protected:
         BootFixture::SetUp();
         WriteScript("Main.lua", kMainScript);
         InstallBootHooks();
-        AppFacade::Instance().AddManager<LevelManager>("LevelManager");
+        AppFacade::Instance().AddManager<LevelManager>();
     }
     std::string Calls() { return InstanceManager::Lua()->CallFunction<std::string>("Calls"); }
     // An update screen whose flow does not start by itself.
@@ -125,7 +125,7 @@ TEST_F(BootScripts, TheLuaHostHasTheClassesOfEveryShellModule) {
 
 TEST_F(BootScripts, ScriptsReadTheBuildConstantsAndSetTheLifetimeCallbacks) {
     framework::LuaManager* host = InstanceManager::Lua();
-    AppFacade::Instance().AddManager<GameManager>("GameManager");
+    AppFacade::Instance().AddManager<GameManager>();
     host->DoString(R"(
         assert(AppConst.UpdateMode == true and AppConst.DebugMode == false)
         assert(AppConst.GameFrameRate == 60 and AppConst.TimerInterval == 1)
@@ -148,7 +148,7 @@ TEST_F(BootScripts, ScriptsReadTheBuildConstantsAndSetTheLifetimeCallbacks) {
     engine::Engine::Instance().SendApplicationPause(true);
     engine::Engine::Instance().SendApplicationPause(false);
     EXPECT_EQ(host->CallFunction<std::string>("Seen"), "true,false");
-    auto* gm = AppFacade::Instance().GetManager<GameManager>("GameManager");
+    auto* gm = AppFacade::Instance().GetManager<GameManager>();
     gm->onApplicationQuitCallback();
     EXPECT_EQ(host->CallFunction<std::string>("Seen"), "true,false,quit");
 }

@@ -1,9 +1,9 @@
 #include "src/content/Manifest.h"
+#include "platform/engine/Exceptions.h"
 #include "platform/engine/LogCapture.h"
 #include "src/content/Crc32.h"
 #include "src/content/SafeName.h"
 #include "src/content/VersionFile.h"
-#include "src/util/text/Errors.h"
 #include "tests/src/content/support/ContentTestEnv.h"
 
 #include <gtest/gtest.h>

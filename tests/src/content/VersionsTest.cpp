@@ -1,5 +1,6 @@
 #include "src/content/Versions.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Exceptions.h"
 #include "platform/engine/LogCapture.h"
 #include "platform/engine/content/AssetBundle.h"
 #include "platform/engine/content/TextAsset.h"
@@ -10,7 +11,6 @@
 #include "src/content/ManifestFile.h"
 #include "src/content/RawFile.h"
 #include "src/content/SkiffInfo.h"
-#include "src/util/text/Errors.h"
 #include "tests/src/content/support/ContentTestEnv.h"
 #include "tests/support/HttpServers.h"
 

@@ -6,6 +6,7 @@
 
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Exceptions.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/LogCapture.h"
 #include "platform/engine/Object.h"
@@ -91,7 +92,7 @@ TEST_F(BridgeTest, EveryServerEventReachesEventManagerListeners) {
     Reply(101, 3, nullptr);
     Frame();
     EXPECT_EQ(seen, (std::vector<int32_t>{1011, 1012}));
-    EXPECT_THROW(EventManager::Instance().Send<NetMessageEvent>(1, nullptr), std::invalid_argument);
+    EXPECT_THROW(EventManager::Instance().Send<NetMessageEvent>(1, nullptr), ArgumentException);
 }
 
 TEST_F(BridgeTest, ConnectionStateAndNoticeHandlers) {

@@ -2,7 +2,7 @@
 
 #include "src/net/JsonValue.h"
 
-#include "src/util/text/Errors.h"
+#include "platform/engine/Exceptions.h"
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"

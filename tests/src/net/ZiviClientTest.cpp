@@ -2,6 +2,7 @@
 
 #include "tests/src/net/NetTestSupport.h"
 
+#include "platform/engine/Exceptions.h"
 #include "platform/engine/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -93,7 +94,7 @@ TEST_F(ZiviClientTest, OnlyOneInstance) {
     try {
         ZiviClient::Create();
         FAIL();
-    } catch (const std::logic_error& error) {
+    } catch (const InvalidOperationException& error) {
         EXPECT_STREQ(error.what(), "Only one instance of ZiviClient!");
     }
     EXPECT_EQ(ZiviClient::app, client);

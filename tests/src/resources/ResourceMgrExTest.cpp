@@ -1,12 +1,12 @@
 #include "tests/src/resources/support/ResourceTestEnv.h"
 
+#include "platform/engine/Exceptions.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/content/AudioClip.h"
 #include "platform/engine/content/TextAsset.h"
 #include "platform/engine/content/Texture2D.h"
 #include "src/resources/ResourceMgrEx.h"
-#include "src/util/text/Errors.h"
 
 #include <gtest/gtest.h>
 

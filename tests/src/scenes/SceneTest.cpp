@@ -1,8 +1,8 @@
 #include "tests/src/scenes/SceneTestEnv.h"
 
+#include "platform/engine/Exceptions.h"
 #include "platform/engine/SceneManager.h"
 #include "src/scenes/BundledScene.h"
-#include "src/util/text/Errors.h"
 
 namespace kx {
 namespace {

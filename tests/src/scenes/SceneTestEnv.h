@@ -62,8 +62,8 @@ protected:
                                         return asset;
                                     });
         auto& facade = framework::AppFacade::Instance();
-        host = facade.AddManager<framework::LuaManager>("LuaManager");
-        levels = facade.AddManager<LevelManager>("LevelManager");
+        host = facade.AddManager<framework::LuaManager>();
+        levels = facade.AddManager<LevelManager>();
         ASSERT_NE(host, nullptr);
         ASSERT_NE(levels, nullptr);
     }

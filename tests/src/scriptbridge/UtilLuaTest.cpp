@@ -32,7 +32,7 @@ TEST_F(UtilLuaTest, CallMethodReachesScriptsOnlyThroughARegisteredHost) {
     EXPECT_FALSE(Util::GetLuaMethod("M", "Sub"));
     EXPECT_THROW(Util::CallMethod("M", "Sub"), lua::LuaException);
 
-    framework::AppFacade::Instance().RemoveManager("LuaManager");
+    framework::AppFacade::Instance().RemoveManager<framework::LuaManager>();
     Frame();
     EXPECT_FALSE(Util::CallMethod("M", "Add", 1, 1));
     EXPECT_FALSE(Util::GetLuaMethod("M", "Add"));

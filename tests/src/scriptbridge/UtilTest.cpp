@@ -1,6 +1,7 @@
 #include "src/scriptbridge/Util.h"
 
 #include "platform/engine/Application.h"
+#include "platform/engine/Exceptions.h"
 #include "src/scriptbridge/OrderedDictionary.h"
 #include "tests/platform/engine/EngineTestSupport.h"
 #include "tests/support/Files.h"
@@ -85,13 +86,13 @@ TEST(UtilTest, Md5OfTextAndFiles) {
     try {
         Util::md5file(missing);
         ADD_FAILURE() << "no error";
-    } catch (const std::runtime_error& e) {
+    } catch (const IOException& e) {
         EXPECT_EQ(std::string(e.what()), "md5file() fail, error:Could not find file '" + missing + "'.");
     }
     try {
         Util::md5file(dir.string()); // a directory opens but cannot be read
         ADD_FAILURE() << "no error";
-    } catch (const std::runtime_error& e) {
+    } catch (const IOException& e) {
         EXPECT_TRUE(std::string(e.what()).starts_with("md5file() fail, error:")) << e.what();
     }
     EXPECT_THROW(Util::GetFileText(missing), FileNotFoundException);

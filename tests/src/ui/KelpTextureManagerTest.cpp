@@ -1,9 +1,9 @@
 #include "src/ui/KelpTextureManager.h"
 
+#include "platform/engine/Exceptions.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "src/ui/KelpTextureMgrTimer.h"
-#include "src/util/text/Errors.h"
 #include "tests/src/ui/UiTestSupport.h"
 
 namespace kx {

@@ -4,6 +4,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Object.h"
 #include "platform/framework/AppFacade.h"
+#include "src/net/UrlManager.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)kx::DownloadView::ApplyConfigReply(std::string(reinterpret_cast<const char*>(data), size));
     // A fresh manager per input, so one input's data never meets the next one's.
     auto& facade = kx::framework::AppFacade::Instance();
-    if (kx::engine::Component* urls = facade.GetManager("Url")) kx::engine::DestroyImmediate(urls);
-    facade.RemoveManager("Url");
+    if (kx::UrlManager* urls = facade.GetManager<kx::UrlManager>()) kx::engine::DestroyImmediate(urls);
+    facade.RemoveManager<kx::UrlManager>();
     return 0;
 }

@@ -153,7 +153,7 @@ protected:
         server = std::make_unique<UpdateServer>(served / "Android");
         server->SetReplies({Reply()});
         ServerConfig::DefaultGameUrl = server->configUrl();
-        levels = framework::AppFacade::Instance().AddManager<LevelManager>("LevelManager");
+        levels = framework::AppFacade::Instance().AddManager<LevelManager>();
     }
     void TearDown() override {
         server.reset();
@@ -190,7 +190,7 @@ protected:
     }
 
     framework::LuaManager* Host() {
-        return framework::AppFacade::Instance().GetManager<framework::LuaManager>("LuaManager");
+        return framework::AppFacade::Instance().GetManager<framework::LuaManager>();
     }
     std::string Calls() {
         auto* host = Host();
@@ -308,7 +308,7 @@ TEST_F(DownloadViewTest, UpToDateContentGoesFrom0To50To100AndHandsOverWithoutNew
     EXPECT_FALSE(view->isDownNewFile);
     EXPECT_EQ(Calls(), "Main,GoToLoginUI,EndLoadingHandler");
     EXPECT_EQ(Versions::DownloadURL, server->contentUrl());
-    auto* urls = framework::AppFacade::Instance().GetManager<UrlManager>("Url");
+    auto* urls = framework::AppFacade::Instance().GetManager<UrlManager>();
     EXPECT_EQ(urls->GetServerData("extra"), "7");
     EXPECT_TRUE(log.Contains("====-----Http action 9 POST jsonStr :" + Reply(), LogType::Log));
     EXPECT_EQ(server->requestsOf("base.bundle"), 0);
@@ -344,7 +344,7 @@ TEST_F(DownloadViewTest, NewContentIsDownloadedShownAndRestartsARunningHost) {
     const std::string fresh(3000, 'x');
     ServeManifest(2, {{"base.bundle", "base"}, {"fresh.bundle", fresh}});
     // A host already running from an earlier hand-over.
-    auto* host = framework::AppFacade::Instance().AddManager<framework::LuaManager>("LuaManager");
+    auto* host = framework::AppFacade::Instance().AddManager<framework::LuaManager>();
     ASSERT_TRUE(host->InitStart(false, DownloadView::luaStartup));
     server->Hold("fresh.bundle");
     StartView();
