@@ -24,8 +24,9 @@ STORAGE_FULL = "存储空间不足，请清理空间后重试。"
 MANIFEST_FAIL = "更新版本信息失败，请检测网络连接后重试。"
 RETRY = "[ 重试 ]"
 CLICK_RETRY = "click 更新提示界面/Btn_Sure\n"
-# Below the script bundle, above every other file the first start writes before it.
-FILE_SIZE_LIMIT = 24 * 1024
+# Below the script bundle, above the manifests and scenes the first start writes before it. The log
+# file is larger, so the log is read from the console echo instead.
+FILE_SIZE_LIMIT = 2048
 
 # case -> (fault, the file it hits, the tip it must bring up)
 CASES = {
@@ -191,7 +192,8 @@ class Shell:
                 resource.setrlimit(resource.RLIMIT_FSIZE, (FILE_SIZE_LIMIT, resource.RLIM_INFINITY))
 
         command = [str(build / "tools/kxshell/kxshell"), "--app", str(build / "demo/kxdemo.apk"),
-                   "--data", str(data), "--seconds", "150", "--setting", "config.host=" + server.url + "/config"]
+                   "--data", str(data), "--seconds", "150", "--log-console",
+                   "--setting", "config.host=" + server.url + "/config"]
         for setting in settings:
             command += ["--setting", setting]
         self.data = data
@@ -226,8 +228,9 @@ class Shell:
         return bool(shown) and "== 更新提示界面 ==" in shown[-1] and text in shown[-1] and RETRY in shown[-1]
 
     def log(self):
-        logs = list((self.data / "Log").glob("KX_*.txt"))
-        return logs[0].read_text(encoding="utf-8", errors="replace") if len(logs) == 1 else ""
+        """The engine log as echoed on the console."""
+        with self.lock:
+            return "".join(self.err)
 
     def send(self, command):
         self.process.stdin.write(command.encode())
@@ -269,8 +272,15 @@ def run_case(build, name):
         time.sleep(1.5)
         check(shell.showing_tip(tip), "the tip went away by itself\n" + shell.transcript())
         log = shell.log()
+        check("Success to initialize Runtime with:" in log, "the console shows no engine log")
         check("Lua.DoFile main before" not in log and "demo: Main" not in log,
               "the scripts were started although the update failed")
+        expected_line = {"status500": "with error The requested URL returned error: 500",
+                         "drop1000": "bytes remaining to read", "long100": "不符合期望",
+                         "corrupt1": "crc ", "gone": "Unable to download", "stall": "No data received for 1 s",
+                         "file_size_limit": "File too large",
+                         "stale_manifest": "does not match its version file"}[fault]
+        check(expected_line in log, f"the log does not say {expected_line!r}")
         for key, snap in watched.items():
             check(snap() == before[key], f"files outside the data directory changed ({key})")
         if fault == "stale_manifest":
