@@ -149,6 +149,10 @@ struct MismatchCase {
     bool succeeds;
 };
 
+void PrintTo(const MismatchCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ManifestMismatchTest : public VersionOperationsTest, public ::testing::WithParamInterface<MismatchCase> {};
 
 TEST_P(ManifestMismatchTest, IsFetchedOnceMoreThenFailsWithoutTouchingTheInstalledCopy) {

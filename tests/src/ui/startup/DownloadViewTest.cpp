@@ -377,6 +377,10 @@ struct FailedPassCase {
     const char* tip;
 };
 
+void PrintTo(const FailedPassCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class FailedPassTest : public DownloadViewTest, public ::testing::WithParamInterface<FailedPassCase> {};
 
 TEST_P(FailedPassTest, ShowsTheTipWithoutHandingOverAndRetryCompletes) {
