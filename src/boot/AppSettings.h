@@ -18,6 +18,8 @@ public:
     static constexpr std::string_view kLogConsole = "log.console";
     // "true" lets content come over plain http from other hosts than this machine.
     static constexpr std::string_view kContentAllowInsecureHttp = "content.allowInsecureHttp";
+    // Seconds a content transfer may receive nothing before it fails (default 30; 0 = no limit).
+    static constexpr std::string_view kContentStallSeconds = "content.stallSeconds";
 
     static void Set(std::string_view key, std::string value);
     // The value, or `fallback` when the key is not set.

@@ -1,6 +1,7 @@
 #include "src/boot/BootHooks.h"
 
 #include "platform/engine/RunAtLoad.h"
+#include "src/boot/AppConst.h"
 #include "src/boot/PackagedFileSearch.h"
 #include "src/boot/TestFunc.h"
 #include "src/net/UrlManager.h"
@@ -13,8 +14,8 @@ void InstallBootHooks() {
     UrlManager::ReadConfigFile = [](const std::string& path) {
         return PackagedFileSearch::ReadAllText(path);
     };
-    DownloadView::luaStartup =
-        ScriptEntries::HostStartup([](const char* stage) { TestFunc::LogCost(stage); });
+    ScriptEntries::Startup = ScriptEntries::HostStartup([](const char* stage) { TestFunc::LogCost(stage); });
+    DownloadView::updateMode = AppConst::UpdateMode;
 }
 
 namespace {

@@ -19,6 +19,7 @@
 #include "src/boot/PackagedFileSearch.h"
 #include "src/boot/StartUpCommand.h"
 #include "src/boot/TestFunc.h"
+#include "src/content/Download.h"
 #include "src/content/TransportPolicy.h"
 #include "src/net/Event.h"
 #include "src/scenes/LevelManager.h"
@@ -27,9 +28,11 @@
 #include "src/scriptbridge/Util.h"
 #include "src/sdk/Runloop.h"
 #include "src/ui/ExUIPackage.h"
-#include "src/ui/startup/DownloadView.h"
 #include "src/ui/startup/HealthTipsView.h"
 #include "src/ui/startup/TipCenter.h"
+
+#include <cmath>
+#include <cstdlib>
 
 namespace kx {
 
@@ -42,6 +45,16 @@ constexpr const char* kResourceInitFinish = "onResourceInitFinish";
 // At load, not in Awake: the boot scene may update content before this component exists.
 void ApplyContentSettings() {
     TransportPolicy::AllowInsecureHttp = AppSettings::GetBool(AppSettings::kContentAllowInsecureHttp);
+    if (AppSettings::Has(AppSettings::kContentStallSeconds)) {
+        const std::string text = AppSettings::Get(AppSettings::kContentStallSeconds);
+        char* end = nullptr;
+        const double seconds = std::strtod(text.c_str(), &end);
+        if (end != text.c_str() && *end == '\0' && seconds >= 0 && std::isfinite(seconds))
+            Download::StallLimit = seconds;
+        else
+            engine::Debug::LogWarning("Ignored " + std::string(AppSettings::kContentStallSeconds) + " \"" + text +
+                                      "\": not a number of seconds");
+    }
 }
 KX_RUN_AT_LOAD(ApplyContentSettings);
 
@@ -135,7 +148,7 @@ engine::FrameTask Main::DownLoadFinish() {
     co_await engine::NextFrame();
     TestFunc::LogCost("Lua.InitStart before");
     if (framework::LuaManager* host = InstanceManager::Lua())
-        host->InitStart(false, DownloadView::luaStartup);
+        host->InitStart(false, ScriptEntries::Startup);
     TestFunc::LogCost("Lua.InitStart after");
     co_await engine::NextFrame();
     Event::fireIn(kResourceInitFinish);

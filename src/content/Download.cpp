@@ -27,6 +27,12 @@ int64_t ElapsedMs(SteadyClock::time_point since) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - since).count();
 }
 
+// Local storage cannot take the file: the disk (or the quota) is full, or the file is larger than
+// the process may write.
+bool IsStorageFull(int error) {
+    return error == ENOSPC || error == EFBIG || error == EDQUOT;
+}
+
 } // namespace
 
 // Steps 3 to 7 of a transfer: the file, the 256-byte walk, the shared bandwidth throttle.
@@ -42,7 +48,7 @@ public:
         std::filesystem::remove(savePath, ec);
         CreateDirectoryInsideData(savePath);
         m_file = std::fopen(savePath.c_str(), "wb");
-        if (!m_file) return Fail(fmt::format("Unable to create {0}: {1}", savePath, std::strerror(errno)));
+        if (!m_file) return FailWithErrno("Unable to create");
         std::setvbuf(m_file, nullptr, _IOFBF, kFileBuffer);
         if (m_download.info.size == 0) {
             if (declaredLength >= 0)
@@ -59,8 +65,7 @@ public:
             if (!KeepGoing()) return false;
             auto count = std::min(kStep, size - offset);
             if (std::fwrite(data + offset, 1, count, m_file) != count)
-                return Fail(
-                    fmt::format("Unable to write {0}: {1}", m_download.info.savePath, std::strerror(errno)));
+                return FailWithErrno("Unable to write");
             auto written = m_download.downloadedBytes.fetch_add(count, std::memory_order_relaxed) + count;
             m_download._bandWidth.fetch_add(count, std::memory_order_relaxed);
             // More than expected cannot pass the length check; stop instead of filling the disk.
@@ -76,12 +81,15 @@ public:
                !m_download.m_stopping.load(std::memory_order_acquire);
     }
 
-    // Closes the file; false when buffered bytes could not be written.
-    bool Close() {
-        if (!m_file) return true;
+    // Closes the file; the error text when buffered bytes could not be written.
+    std::string Close() {
+        if (!m_file) return {};
         bool ok = std::fclose(m_file) == 0;
         m_file = nullptr;
-        return ok;
+        if (ok) return {};
+        const int error = errno;
+        if (IsStorageFull(error)) m_download.storageFull = true;
+        return fmt::format("Unable to write {0}: {1}", m_download.info.savePath, std::strerror(error));
     }
 
     // Neither expected nor declared: no length can pass the check.
@@ -90,6 +98,13 @@ public:
     bool Fail(const std::string& error) {
         m_download.FinishIfProgressing(DownloadStatus::Failed, error);
         return false;
+    }
+
+    // Fails with "<what> <save path>: <the system's message for errno>".
+    bool FailWithErrno(const char* what) {
+        const int error = errno;
+        if (IsStorageFull(error)) m_download.storageFull = true;
+        return Fail(fmt::format("{0} {1}: {2}", what, m_download.info.savePath, std::strerror(error)));
     }
 
 private:
@@ -162,6 +177,12 @@ Download::Ptr Download::DownloadAsync(const DownloadInfo& downloadInfo, Callback
     }
     if (callback) download->completed.Add(std::move(callback));
     return download;
+}
+
+Download::Ptr Download::DownloadAgain(const DownloadInfo& downloadInfo, Callback callback) {
+    // A transfer still waiting for its report keeps its place in Progressing and is reported there.
+    if (auto it = Cache.find(downloadInfo.url); it != Cache.end() && it->second->isDone()) Cache.erase(it);
+    return DownloadAsync(downloadInfo, std::move(callback));
 }
 
 void Download::UpdateDownloads() {
@@ -241,7 +262,9 @@ void Download::Start() {
     StopWorker();
     downloadedBytes = 0;
     _bandWidth = 0;
+    storageFull = false;
     m_stopping = false;
+    m_http.SetStallLimit(StallLimit.load());
     status.store(DownloadStatus::Progressing, std::memory_order_release);
     _thread = std::thread([this, dataDirectory = DataDirectory] { Run(dataDirectory); });
 }
@@ -292,8 +315,7 @@ void Download::Run(std::string dataDirectory) {
         } catch (const std::exception& e) {
             failure = e.what();
         }
-        if (!worker.Close() && failure.empty())
-            failure = fmt::format("Unable to write {0}: {1}", info.savePath, std::strerror(errno));
+        if (auto closing = worker.Close(); !closing.empty() && failure.empty()) failure = closing;
         sizeUnknown = worker.sizeUnknown();
     }
     if (!failure.empty()) {

@@ -66,11 +66,15 @@ public:
     static inline std::function<void(const Download&, uint64_t bytes)> BandwidthWindowClosed;
     // Workers create the missing directory of a save path only inside this directory.
     static inline std::string DataDirectory;
+    // Seconds a running transfer may go without receiving a byte before it fails; 0 = no limit.
+    static inline std::atomic<double> StallLimit{30.0};
 
     DownloadInfo info;
     std::atomic<DownloadStatus> status{DownloadStatus::Wait};
     Multicast<Download&> completed;
     std::atomic<uint64_t> downloadedBytes{0};
+    // Set with a failure because local storage refused the bytes (no space left, file too large).
+    std::atomic<bool> storageFull{false};
 
     explicit Download(DownloadInfo downloadInfo);
     ~Download() override;
@@ -80,6 +84,9 @@ public:
     static Ptr DownloadAsync(const std::string& url, const std::string& savePath, Callback completed = {},
                              uint64_t size = 0, uint32_t crc = 0);
     static Ptr DownloadAsync(const DownloadInfo& info, Callback completed = {});
+    // As DownloadAsync, but a finished transfer of the same URL in this batch is not handed back:
+    // the file is fetched once more by a new transfer.
+    static Ptr DownloadAgain(const DownloadInfo& info, Callback completed = {});
     static void UpdateDownloads();
 
     static bool Working() { return !Progressing.empty(); }

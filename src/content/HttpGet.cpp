@@ -3,7 +3,10 @@
 #include "src/content/TransportPolicy.h"
 
 #include <curl/curl.h>
+#include <fmt/format.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 namespace kx {
@@ -12,7 +15,6 @@ namespace {
 
 constexpr long kBufferSize = 256 * 1024;
 constexpr long kConnectTimeoutSeconds = 100;
-constexpr long kStallSeconds = 300;
 constexpr int kMaxRedirects = 10;
 
 struct CurlGlobal {
@@ -31,11 +33,14 @@ bool IsRedirect(long code) {
     return code >= 300 && code < 400;
 }
 
+using SteadyClock = std::chrono::steady_clock;
+
 struct Context {
     HttpGet::Handler* handler;
     CURL* easy;
     bool started = false;
     bool stopped = false;
+    SteadyClock::time_point lastByte = SteadyClock::now();
 
     bool Start() {
         if (started) return true;
@@ -46,8 +51,14 @@ struct Context {
     }
 };
 
+size_t OnHeader(char*, size_t, size_t size, void* user) {
+    static_cast<Context*>(user)->lastByte = SteadyClock::now();
+    return size;
+}
+
 size_t OnWrite(char* data, size_t, size_t size, void* user) {
     auto* ctx = static_cast<Context*>(user);
+    ctx->lastByte = SteadyClock::now();
     long code = 0;
     curl_easy_getinfo(ctx->easy, CURLINFO_RESPONSE_CODE, &code);
     if (IsRedirect(code)) return size; // the body of a redirect
@@ -94,8 +105,8 @@ std::string HttpGet::Fetch(const std::string& url, Handler& handler, std::string
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kBufferSize);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &ctx);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnWrite);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &ctx);
@@ -112,13 +123,25 @@ std::string HttpGet::Fetch(const std::string& url, Handler& handler, std::string
     }
     int running = 1;
     std::string failure;
+    const auto stallLimit = std::chrono::duration_cast<SteadyClock::duration>(
+        std::chrono::duration<double>(m_stallLimit));
     while (running) {
         if (auto mc = curl_multi_perform(multi.get(), &running); mc != CURLM_OK) {
             failure = curl_multi_strerror(mc);
             break;
         }
         if (!running || ctx.stopped || !handler.KeepGoing()) break;
-        curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr);
+        int waitMs = 1000;
+        if (m_stallLimit > 0) {
+            const auto quiet = SteadyClock::now() - ctx.lastByte;
+            if (quiet >= stallLimit) {
+                failure = fmt::format("No data received for {0} s", m_stallLimit);
+                break;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(stallLimit - quiet).count();
+            waitMs = static_cast<int>(std::clamp<int64_t>(left + 1, 1, 1000));
+        }
+        curl_multi_poll(multi.get(), nullptr, 0, waitMs, nullptr);
         if (!handler.KeepGoing()) break;
     }
     CURLcode result = CURLE_OK;
@@ -137,7 +160,7 @@ std::string HttpGet::Fetch(const std::string& url, Handler& handler, std::string
     curl_multi_remove_handle(multi.get(), e);
 
     if (!failure.empty() || ctx.stopped || !finished) return failure;
-    if (result == CURLE_OK || result == CURLE_PARTIAL_FILE) {
+    if (result == CURLE_OK) {
         long code = 0;
         curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &code);
         const char* location = nullptr;

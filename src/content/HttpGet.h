@@ -27,16 +27,21 @@ public:
     HttpGet& operator=(const HttpGet&) = delete;
 
     // The transport's error text, or empty when the body was delivered or the handler stopped the
-    // run. A body cut short by the peer is not an error here: the caller compares lengths. A URL
-    // (or redirect target) that TransportPolicy refuses is not connected to; its refusal is the error.
+    // run. A body cut short of its declared length is an error even when the caller got the bytes
+    // it expected. A URL (or redirect target) that TransportPolicy refuses is not connected to; its
+    // refusal is the error.
     std::string Run(Handler& handler);
     void Wake();
+
+    // A transfer that receives no byte (headers or body) for this long fails; 0 turns it off.
+    void SetStallLimit(double seconds) { m_stallLimit = seconds; }
 
 private:
     // One request; a redirect is not followed but handed back in `redirect`.
     std::string Fetch(const std::string& url, Handler& handler, std::string& redirect);
 
     std::string m_url;
+    double m_stallLimit = 0;
     std::mutex m_multiMutex;
     void* m_multi = nullptr;
 };

@@ -6,6 +6,8 @@
 #include "src/content/Versions.h"
 #include "src/util/text/Text.h"
 
+#include <fmt/format.h>
+
 #include <filesystem>
 
 namespace kx {
@@ -97,10 +99,12 @@ void GetDownloadSize::Update() {
         } else {
             auto savePath = Versions::GetDownloadDataPath(bundle.name);
             std::error_code ec;
-            bool present = std::filesystem::is_regular_file(savePath, ec) &&
-                           std::filesystem::file_size(savePath, ec) == bundle.size;
+            const bool exists = std::filesystem::is_regular_file(savePath, ec);
+            const uint64_t length = exists ? std::filesystem::file_size(savePath, ec) : 0;
+            const bool present = exists && !ec && length == bundle.size;
             if (!present && m_savePaths.insert(savePath).second) {
                 totalSize += bundle.size;
+                m_replacedBytes += exists && !ec ? length : 0;
                 DownloadInfo info;
                 info.crc = bundle.crc;
                 info.url = Versions::GetDownloadURL(bundle.name);
@@ -110,10 +114,33 @@ void GetDownloadSize::Update() {
             }
         }
         if (++index >= count()) {
-            Finish();
+            FinishWithSpaceCheck();
             return;
         }
     } while (!Updater::busy());
+}
+
+void GetDownloadSize::FinishWithSpaceCheck() {
+    const uint64_t needed = totalSize > m_replacedBytes ? totalSize - m_replacedBytes : 0;
+    if (needed == 0) {
+        Finish();
+        return;
+    }
+    std::optional<uint64_t> free;
+    if (FreeSpace) {
+        free = FreeSpace(Versions::DownloadDataPath);
+    } else {
+        std::error_code ec;
+        auto space = std::filesystem::space(Versions::DownloadDataPath, ec);
+        if (!ec) free = space.available;
+    }
+    if (free && *free < needed) {
+        storageFull = true;
+        Finish(fmt::format("Not enough free space in {0}: {1} bytes to download, {2} available",
+                           Versions::DownloadDataPath, needed, *free));
+        return;
+    }
+    Finish();
 }
 
 void DownloadVersions::Start() {
@@ -141,13 +168,17 @@ void DownloadVersions::Update() {
     if (!allDone) return;
     // A failed file may have the right length but wrong bytes; removing it lets the next size
     // query find it again instead of taking it for installed.
+    std::vector<std::string> failures;
     for (const auto& download : downloads) {
+        if (download->status != DownloadStatus::Failed) continue;
+        failures.push_back(fmt::format("Unable to download {0} with error {1}", download->info.url,
+                                       download->error()));
+        storageFull = storageFull || download->storageFull;
         std::error_code ec;
-        if (download->status == DownloadStatus::Failed &&
-            IsInsideDirectory(download->info.savePath, Versions::DownloadDataPath))
+        if (IsInsideDirectory(download->info.savePath, Versions::DownloadDataPath))
             std::filesystem::remove(download->info.savePath, ec);
     }
-    Finish();
+    Finish(JoinLines(failures));
     // Failed transfers stay visible: the progress keeps the share of bytes that arrived.
     if (totalSize) progress = share;
 }

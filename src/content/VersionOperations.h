@@ -6,7 +6,9 @@
 #include "src/content/Operation.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -35,14 +37,21 @@ public:
 };
 
 // Which bundles of the downloaded manifests are missing or of the wrong length locally, and how many
-// bytes they are.
+// bytes they are. When the download directory has less free space than that takes, the query
+// fails with `storageFull` set, before anything is fetched.
 class GetDownloadSize : public Operation {
 public:
+    // Free bytes of the file system holding a directory; nothing when it cannot be told.
+    using FreeSpaceFn = std::function<std::optional<uint64_t>(const std::string& directory)>;
+    // The file system's available space by default; tests set their own.
+    static inline FreeSpaceFn FreeSpace;
+
     std::vector<BundleInfoPtr> bundles;
     std::vector<DownloadInfo> result;
     int32_t index = 0;
     uint64_t totalSize = 0;
     std::vector<std::string> groupNames;
+    bool storageFull = false;
 
     int32_t count() const { return static_cast<int32_t>(bundles.size()); }
     std::string current() const;
@@ -51,16 +60,22 @@ public:
     void Update() override;
 
 private:
+    void FinishWithSpaceCheck();
+
     std::unordered_set<std::string> m_savePaths;
+    // Bytes of the wrong-length files the downloads replace (each is deleted before its download).
+    uint64_t m_replacedBytes = 0;
 };
 
-// Downloads what a size query found.
+// Downloads what a size query found. Fails, one line per failed transfer, when any transfer
+// failed; `storageFull` tells that local storage refused a file.
 class DownloadVersions : public Operation {
 public:
     std::vector<std::shared_ptr<Download>> downloads;
     std::vector<DownloadInfo> groups;
     uint64_t totalSize = 0;
     uint64_t downloadedBytes = 0;
+    bool storageFull = false;
 
     void Start() override;
     void Update() override;

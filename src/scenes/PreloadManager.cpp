@@ -4,7 +4,7 @@
 #include "platform/engine/FieldVisitor.h"
 #include "src/content/Download.h"
 #include "src/scenes/Scene.h"
-#include "src/ui/startup/Utility.h"
+#include "src/util/text/Utility.h"
 #include "src/util/text/Text.h"
 
 namespace kx {

@@ -48,5 +48,9 @@ inline framework::LuaStartup HostStartup(std::function<void(const char* stage)> 
             std::move(onStage)};
 }
 
+// What every start of the Lua host runs: the boot's hand-overs and the update screen's. The boot
+// adds its timing lines (onStage) at load.
+inline framework::LuaStartup Startup = HostStartup();
+
 } // namespace ScriptEntries
 } // namespace kx

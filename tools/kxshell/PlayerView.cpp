@@ -1,6 +1,6 @@
 #include "tools/kxshell/PlayerView.h"
 
-#include "src/ui/startup/Utility.h"
+#include "src/util/text/Utility.h"
 
 #include <rapidjson/document.h>
 

@@ -12,6 +12,7 @@
 #include "src/net/ServerConfig.h"
 #include "tools/kxshell/AppManifest.h"
 #include "tools/kxshell/BootFigures.h"
+#include "tools/kxshell/Commands.h"
 #include "tools/kxshell/Display.h"
 #include "tools/kxshell/FramePacer.h"
 #include "tools/kxshell/SettingsFile.h"
@@ -127,6 +128,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err, bool outIs
     Display display(out, terminal ? Display::Mode::Terminal : Display::Mode::Plain, options.uiDump,
                     started->app.name.empty() ? options.app : started->app.name);
     FramePacer pacer;
+    Commands commands;
     long frames = 0;
     bool paused = false;
     Stop stop = Stop::Running;
@@ -143,6 +145,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err, bool outIs
             pacer.WaitForNextFrame(
                 options.fps ? *options.fps
                             : (Time::targetFrameRate() > 0 ? Time::targetFrameRate() : kDefaultFrameRate));
+            commands.Run([&](const std::string& note) { display.Note(elapsed(), note); });
             engine.Tick();
             ++frames;
             if (frames == 1 && (!started->firstScene || !started->firstScene->error().empty())) {

@@ -4,7 +4,6 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Debug.h"
 #include "platform/framework/AppFacade.h"
-#include "src/boot/AppConst.h"
 #include "src/content/Download.h"
 #include "src/content/TransportPolicy.h"
 #include "src/content/VersionOperations.h"
@@ -13,9 +12,10 @@
 #include "src/net/JsonValue.h"
 #include "src/net/UrlManager.h"
 #include "src/scenes/LevelManager.h"
+#include "src/scriptbridge/ScriptEntries.h"
 #include "src/scriptbridge/Util.h"
 #include "src/ui/startup/TipCenter.h"
-#include "src/ui/startup/Utility.h"
+#include "src/util/text/Utility.h"
 
 #include <rapidjson/document.h>
 
@@ -27,6 +27,12 @@ namespace {
 
 std::string Tip(std::string_view key) {
     return TipCenter::Instance().GetTipStr(key);
+}
+
+// The tip, or `fallback` when the content's tip table has no text for it.
+std::string TipOr(std::string_view key, const char* fallback) {
+    std::string text = Tip(key);
+    return text.empty() ? std::string(fallback) : text;
 }
 
 // The tip with every "{0}" replaced by the argument.
@@ -64,6 +70,10 @@ std::optional<std::string> DownloadView::ApplyConfigReply(const std::string& bod
         return FormatTip("connect_update_server_fail", error.what());
     }
     if (code != 0) return FormatTip("server_error", std::to_string(code));
+    // Without the content address there is nothing to check against.
+    auto address = reply.FindMember("updateUrl");
+    if (address == reply.MemberEnd() || !address->value.IsString() || address->value.GetStringLength() == 0)
+        return FormatTip("connect_update_server_fail", "the reply has no \"updateUrl\"");
     Urls()->ParseServerJson(reply);
     Versions::DownloadURL = Util::GetJsonValue<std::string>(reply, "updateUrl");
     return std::nullopt;
@@ -83,7 +93,7 @@ void DownloadView::Quit() {
 }
 
 void DownloadView::Start() {
-    if (AppConst::UpdateMode) {
+    if (updateMode) {
         updateLoadingManager = std::make_shared<StartUpWndManager>();
         updateLoadingManager->OnInit();
         _updateCompleteAc = [this] { LoadMainUI(); };
@@ -99,8 +109,8 @@ void DownloadView::ShowProgress(int step, std::string_view tipKey) {
     if (updateLoadingManager) updateLoadingManager->UpdateLoadingProgress(step, Tip(tipKey));
 }
 
-void DownloadView::ShowRetry(const std::string& message, std::function<void()> retry) {
-    if (updateLoadingManager) updateLoadingManager->ShowTipWnd(message, Tip("retry"), std::move(retry), "");
+void DownloadView::ShowRetry(const std::string& message, std::function<void()> retry, const std::string& detail) {
+    if (updateLoadingManager) updateLoadingManager->ShowTipWnd(message, Tip("retry"), std::move(retry), detail);
 }
 
 void DownloadView::RequestConfig() {
@@ -172,6 +182,12 @@ engine::FrameTask DownloadView::CheckUpdate() {
 }
 
 void DownloadView::OnDownloadSize(const std::shared_ptr<GetDownloadSize>& size) {
+    // Told before any byte is fetched; retry checks again once the player has made room.
+    if (size->status == OperationStatus::Failed) {
+        engine::Debug::LogWarning("更新失败， err = " + size->error);
+        ShowRetry(TipOr(kStorageFullTip, kStorageFullText), [this] { StartCheck(); }, size->error);
+        return;
+    }
     if (size->result.empty()) {
         OnUpdateComplete(false, nullptr);
         return;
@@ -185,9 +201,20 @@ void DownloadView::OnDownloadSize(const std::shared_ptr<GetDownloadSize>& size) 
 }
 
 void DownloadView::OnUpdateComplete(bool bNeedUpdate, const std::shared_ptr<Operation>& op) {
+    auto* download = dynamic_cast<DownloadVersions*>(op.get());
+    // The engine's totals are gone with its batch: the pass's own sums are the last figure.
+    if (download) ShowDownloadFigure(download->downloadedBytes, download->totalSize);
     if (bNeedUpdate && op && op->status == OperationStatus::Failed) {
         engine::Debug::LogWarning("更新失败， err = " + op->error);
-        StartCheck();
+        // A cancelled pass checks again; a failed one waits for the player, so that content that
+        // cannot be fetched is never handed over and a failing server is not asked in a loop.
+        if (!download || op->error == "User Cancel.") {
+            StartCheck();
+            return;
+        }
+        const bool full = download->storageFull;
+        ShowRetry(full ? TipOr(kStorageFullTip, kStorageFullText) : TipOr(kDownloadFailTip, kDownloadFailText),
+                  [this] { StartCheck(); }, op->error);
         return;
     }
     isDownNewFile = bNeedUpdate;
@@ -197,7 +224,7 @@ void DownloadView::OnUpdateComplete(bool bNeedUpdate, const std::shared_ptr<Oper
 
 void DownloadView::LoadMainUI() {
     auto* host = framework::AppFacade::Instance().AddManager<framework::LuaManager>();
-    if (host->InitStart(isDownNewFile, luaStartup))
+    if (host->InitStart(isDownNewFile, ScriptEntries::Startup))
         Util::SafeCall(ScriptEntries::GoToLoginUI);
     else
         engine::Destroy(this);
@@ -205,9 +232,12 @@ void DownloadView::LoadMainUI() {
 }
 
 void DownloadView::Update() {
-    if (!updateLoadingManager || !Download::Working()) return;
-    const uint64_t total = Download::TotalSize();
-    const uint64_t done = Download::TotalDownloadedBytes();
+    if (!Download::Working()) return;
+    ShowDownloadFigure(Download::TotalDownloadedBytes(), Download::TotalSize());
+}
+
+void DownloadView::ShowDownloadFigure(uint64_t done, uint64_t total) {
+    if (!updateLoadingManager) return;
     const int step =
         total == 0 ? 0 : static_cast<int>(static_cast<double>(done) / static_cast<double>(total) * 100);
     updateLoadingManager->UpdateLoadingProgress(step, std::nullopt,

@@ -1,10 +1,8 @@
 #pragma once
 
 #include "platform/engine/Behaviour.h"
-#include "platform/framework/LuaManager.h"
 #include "src/content/Operation.h"
 #include "src/net/HTTPResponse.h"
-#include "src/scriptbridge/ScriptEntries.h"
 #include "src/ui/startup/StartUpWndManager.h"
 
 #include <functional>
@@ -24,10 +22,15 @@ class DownloadView : public engine::Behaviour {
 public:
     static constexpr const char* kManifestName = "KX";
     static constexpr const char* kManifestFailedText = "更新版本信息失败，请检测网络连接后重试。";
+    // Shown when the content's tip table has no text for the tip.
+    static constexpr const char* kDownloadFailTip = "download_fail";
+    static constexpr const char* kDownloadFailText = "资源下载失败，请检测网络连接后重试。";
+    static constexpr const char* kStorageFullTip = "storage_full";
+    static constexpr const char* kStorageFullText = "存储空间不足，请清理空间后重试。";
     static constexpr int kConfigTimeoutMs = 5000;
 
-    // What the hand-over starts the Lua host with; the boot adds its timing lines (onStage).
-    static inline framework::LuaStartup luaStartup = ScriptEntries::HostStartup();
+    // Whether the flow checks for content at all; the boot sets it from its build constants.
+    static inline bool updateMode = true;
 
     std::shared_ptr<StartUpWndManager> updateLoadingManager;
     // Run when the flow has ended; the hand-over (LoadMainUI).
@@ -59,7 +62,10 @@ private:
     void StartCheck();
     engine::FrameTask CheckUpdate();
     void OnDownloadSize(const std::shared_ptr<GetDownloadSize>& size);
-    void ShowRetry(const std::string& message, std::function<void()> retry);
+    // The tip window with the button of tip "retry"; `detail` fills its error page.
+    void ShowRetry(const std::string& message, std::function<void()> retry, const std::string& detail = "");
+    // The download figure: bytes so far of the total, and the speed.
+    void ShowDownloadFigure(uint64_t done, uint64_t total);
 
     void ShowProgress(int step, std::string_view tipKey);
 

@@ -134,8 +134,9 @@ TEST_F(DownloadTest, AtMostMaxDownloadsRunAtOnce) {
         EXPECT_EQ(download->status, DownloadStatus::Failed);
 }
 
-// One misbehaving server answers every failure case; each case ends Failed with a clear error,
-// changes nothing outside the download directory, and the next size query asks for the file again.
+// One misbehaving server answers every failure case; each case ends Failed with a clear error, fails
+// the download pass, changes nothing outside the download directory, and the next size query asks
+// for the file again.
 struct FailureCase {
     const char* name;
     std::string path; // on the test server; empty: a refused port
@@ -144,6 +145,7 @@ struct FailureCase {
     const char* errorPart; // in the transfer's error text
     bool tls = false;
     bool blockedSavePath = false;
+    double stallLimit = 0; // seconds; 0 keeps the default
 };
 
 void PrintTo(const FailureCase& c, std::ostream* out) {
@@ -163,6 +165,25 @@ void Routes(httplib::Server& server) {
                                      if (offset >= 1000) return false; // cuts the connection mid-body
                                      sink.write(body.data(), 1000);
                                      return true;
+                                 });
+    });
+    // Declares more than it sends: the expected 4000 bytes arrive, then the connection closes.
+    server.Get("/short", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(5000, "application/octet-stream",
+                                 [](size_t offset, size_t, httplib::DataSink& sink) {
+                                     if (offset >= 4000) return false;
+                                     sink.write(body.data(), 4000);
+                                     return true;
+                                 });
+    });
+    // Half the body, then silence for as long as the client stays.
+    server.Get("/stall", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(4000, "application/octet-stream",
+                                 [](size_t offset, size_t, httplib::DataSink& sink) {
+                                     if (offset == 0) return sink.write(body.data(), 2000);
+                                     for (int i = 0; i < 500 && sink.is_writable(); ++i)
+                                         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                                     return false;
                                  });
     });
     server.Get("/missing", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
@@ -197,6 +218,7 @@ TEST_P(DownloadFailureTest, EndsFailedAndIsAskedForAgain) {
     if (c.blockedSavePath) WriteFile(env.downloadData() / "blocker", "a file where a folder should be");
     WriteFile(env.root() / "outside" / "keep.txt", "untouched");
     auto before = test::SnapshotTree(env.root(), env.downloadData());
+    if (c.stallLimit > 0) Download::StallLimit = c.stallLimit;
 
     auto size = Versions::GetDownloadSizeAsync();
     ASSERT_TRUE(env.TickUntil([&] { return size->isDone(); }));
@@ -204,11 +226,13 @@ TEST_P(DownloadFailureTest, EndsFailedAndIsAskedForAgain) {
     auto download = Versions::DownloadAsync(size->result);
     ASSERT_TRUE(env.TickUntil([&] { return download->isDone(); }));
 
-    EXPECT_EQ(download->status, OperationStatus::Success);
     ASSERT_EQ(download->downloads.size(), 1u);
     const auto& transfer = download->downloads[0];
     EXPECT_EQ(transfer->status, DownloadStatus::Failed);
     EXPECT_NE(transfer->error().find(c.errorPart), std::string::npos) << transfer->error();
+    EXPECT_EQ(download->status, OperationStatus::Failed);
+    EXPECT_EQ(download->error, "Unable to download " + transfer->info.url + " with error " + transfer->error());
+    EXPECT_FALSE(download->storageFull);
     // The operation may see the worker's verdict before the download pass of the next frame reports it.
     env.Tick();
     EXPECT_TRUE(
@@ -225,7 +249,11 @@ TEST_P(DownloadFailureTest, EndsFailedAndIsAskedForAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DownloadFailureTest,
-    ::testing::Values(FailureCase{"DroppedMidBody", "/drop", 4000, 0, "长度 1000 不符合期望 4000"},
+    ::testing::Values(FailureCase{"DroppedMidBody", "/drop", 4000, 0, "3000 bytes remaining"},
+                      FailureCase{"ShortOfDeclaredLengthWithTheExpectedBytes", "/short", 4000, 0,
+                                  "1000 bytes remaining"},
+                      FailureCase{"LongerThanExpected", "/ok", 3900, 0, "不符合期望 3900"},
+                      FailureCase{"Stalled", "/stall", 4000, 0, "No data received for 0.3 s", false, false, 0.3},
                       FailureCase{"LengthNotAsExpected", "/ok", 5000, 0, "长度 4000 不符合期望 5000"},
                       FailureCase{"NotFound", "/missing", 10, 0, "404"},
                       FailureCase{"ServerError", "/fail", 10, 0, "500"},

@@ -128,7 +128,10 @@ TEST_P(KilledUpdateTest, NextStartCompletesTheUpdate) {
     waitpid(child, &status, 0);
     ASSERT_TRUE(caught) << "the child ended before " << c.halfWritten << " was started";
     ASSERT_TRUE(WIFSIGNALED(status));
-    const auto served_size = fs::file_size(served / "Android" / c.halfWritten);
+    // A manifest is fetched beside its installed copy under a ".part" name.
+    std::string servedName = c.halfWritten;
+    if (servedName.ends_with(".part")) servedName.resize(servedName.size() - 5);
+    const auto served_size = fs::file_size(served / "Android" / servedName);
     ASSERT_LT(fs::file_size(halfWritten), served_size);
 
     // The next start.
@@ -156,7 +159,7 @@ TEST_P(KilledUpdateTest, NextStartCompletesTheUpdate) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, KilledUpdateTest,
-    ::testing::Values(KillCase{"DuringManifestDownload", KillPoint::ManifestDownload, "kx"},
+    ::testing::Values(KillCase{"DuringManifestDownload", KillPoint::ManifestDownload, "kx.part"},
                       KillCase{"DuringBundleDownload", KillPoint::BundleDownload, "c.bundle"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -179,8 +182,11 @@ TEST_F(UpdateRecoveryTest, FullDiskFailsTheTransferClearlyAndTheFileIsAskedForAg
         auto size = Versions::GetDownloadSizeAsync();
         if (!Succeeds(size) || size->result.size() != 1) return 3;
         auto download = Versions::DownloadAsync(size->result);
-        if (!Succeeds(download)) return 4;
+        if (!env.TickUntil([&] { return download->isDone(); }, std::chrono::seconds(60))) return 4;
+        // The pass fails and says that storage is what refused the file.
+        if (download->status != OperationStatus::Failed || !download->storageFull) return 6;
         const auto& transfer = *download->downloads.at(0);
+        if (!transfer.storageFull) return 7;
         auto report = std::to_string(static_cast<int>(transfer.status.load())) + "\n" + transfer.error();
         return write(pipeFds[1], report.data(), report.size()) == static_cast<ssize_t>(report.size()) ? 0 : 5;
     });

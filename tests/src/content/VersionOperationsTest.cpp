@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <httplib.h>
+
 #include <algorithm>
+#include <atomic>
 
 namespace kx {
 namespace {
@@ -117,7 +120,8 @@ TEST_F(ServerManifestTest, MalformedServerFilesFailTheUpdateCleanly) {
         } else {
             WriteFile(served / "Android" / "kx", c.manifest);
             WriteFile(served / "Android" / "kx.version",
-                      "1,1," + std::to_string(ComputeCRC32(std::string(c.manifest))));
+                      "1," + std::to_string(std::string(c.manifest).size()) + "," +
+                          std::to_string(ComputeCRC32(std::string(c.manifest))));
         }
         auto op = Versions::UpdateAsync({"kx"});
         ASSERT_TRUE(Run(op));
@@ -135,6 +139,94 @@ TEST_F(ServerManifestTest, MissingServerManifestFails) {
     ASSERT_TRUE(Run(op));
     EXPECT_EQ(op->status, OperationStatus::Failed);
     EXPECT_NE(op->error.find("404"), std::string::npos) << op->error;
+}
+
+// The server answers the manifest with a stale copy for the first `staleAnswers` requests, while
+// its version file already describes the new one.
+struct MismatchCase {
+    const char* name;
+    int staleAnswers;
+    bool succeeds;
+};
+
+void PrintTo(const MismatchCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ManifestMismatchTest : public VersionOperationsTest, public ::testing::WithParamInterface<MismatchCase> {};
+
+TEST_P(ManifestMismatchTest, IsFetchedOnceMoreThenFailsWithoutTouchingTheInstalledCopy) {
+    const auto& c = GetParam();
+    const fs::path served = test::MakeTempDir("kx-served");
+    MakeManifest(1, {{"a.bundle", "aaa"}}).Save(served / "stale");
+    Manifest current = MakeManifest(2, {{"a.bundle", "aaa"}, {"b.bundle", "bbb"}});
+    current.Save(served / "kx");
+    current.SaveVersion(served / "kx");
+    std::atomic<int> manifestRequests{0};
+    test::TestHttpServer server([&](httplib::Server& http) {
+        http.Get(R"(/Android/(kx(\.version)?))", [&](const httplib::Request& request, httplib::Response& response) {
+            std::string file = request.matches[1];
+            if (file == "kx" && manifestRequests++ < c.staleAnswers) file = "stale";
+            response.set_content(ReadFile(served / file), "text/plain");
+        });
+    });
+    Versions::DownloadURL = server.url();
+    // What an earlier update installed.
+    WriteFile(env.downloadData() / "kx", "installed manifest");
+    WriteFile(env.downloadData() / "kx.version", "0,18,1");
+    auto before = test::SnapshotTree(env.root());
+
+    auto update = Versions::UpdateAsync({"kx"});
+    ASSERT_TRUE(Run(update));
+    EXPECT_EQ(manifestRequests, 2);
+    if (c.succeeds) {
+        EXPECT_EQ(update->status, OperationStatus::Success) << update->error;
+        EXPECT_EQ(ReadFile(env.downloadData() / "kx"), ReadFile(served / "kx"));
+        EXPECT_EQ(ReadFile(env.downloadData() / "kx.version"), ReadFile(served / "kx.version"));
+        ASSERT_EQ(Versions::Manifests.size(), 1u);
+        EXPECT_EQ(Versions::Manifests[0]->version, 2);
+    } else {
+        EXPECT_EQ(update->status, OperationStatus::Failed);
+        EXPECT_NE(update->error.find("Failed to load kx with Manifest kx does not match its version file: length "),
+                  std::string::npos)
+            << update->error;
+        EXPECT_EQ(test::SnapshotTree(env.root()), before);
+        EXPECT_TRUE(Versions::Manifests.empty());
+    }
+    EXPECT_TRUE(log.Contains("Manifest kx does not match its version file (length ", engine::LogType::Warning));
+    fs::remove_all(served);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ManifestMismatchTest,
+                         ::testing::Values(MismatchCase{"StillSpreading", 1, true},
+                                           MismatchCase{"Contradicting", 2, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The size query refuses an update that does not fit before anything is fetched; a file that is
+// replaced gives its bytes back.
+TEST_F(VersionOperationsTest, SizeQueryRefusesAnUpdateLargerThanTheFreeSpace) {
+    Versions::DownloadURL = "http://127.0.0.1:9/";
+    RegisterDownloaded("kx", std::make_shared<Manifest>(MakeManifest(
+                                 2, {{"new.bundle", std::string(1000, 'n')}, {"short.bundle", std::string(500, 's')}})));
+    WriteFile(env.downloadData() / "short.bundle", std::string(200, 's'));
+    std::string askedFor;
+    for (auto [free, refused] : {std::pair<uint64_t, bool>{1299, true}, {1300, false}}) {
+        GetDownloadSize::FreeSpace = [&, free = free](const std::string& directory) -> std::optional<uint64_t> {
+            askedFor = directory;
+            return free;
+        };
+        auto size = Versions::GetDownloadSizeAsync();
+        ASSERT_TRUE(Run(size));
+        EXPECT_EQ(askedFor, Versions::DownloadDataPath);
+        EXPECT_EQ(size->totalSize, 1500u);
+        EXPECT_EQ(size->storageFull, refused) << free;
+        EXPECT_EQ(size->status, refused ? OperationStatus::Failed : OperationStatus::Success) << free;
+        if (refused) {
+            EXPECT_EQ(size->error, "Not enough free space in " + Versions::DownloadDataPath +
+                                       ": 1300 bytes to download, 1299 available");
+        }
+        EXPECT_TRUE(Download::Cache.empty() && Download::Prepared.empty());
+    }
 }
 
 TEST_F(VersionOperationsTest, SkipUpdateFinishesAtOnce) {

@@ -13,6 +13,7 @@
 #include "src/content/RawFile.h"
 #include "src/content/TransportPolicy.h"
 #include "src/content/Updater.h"
+#include "src/content/VersionOperations.h"
 #include "src/content/Versions.h"
 #include "tests/support/Wait.h"
 
@@ -60,6 +61,8 @@ void ResetContentState() {
     Download::Progressing.clear();
     Download::Cache.clear();
     Download::MaxBandwidth = 0;
+    Download::StallLimit = 30.0;
+    GetDownloadSize::FreeSpace = nullptr;
     Download::lastSampleTime = 0;
     Download::lastTotalDownloadedBytes = 0;
     Download::TotalBandwidth = 0;

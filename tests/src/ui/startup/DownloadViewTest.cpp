@@ -13,6 +13,7 @@
 #include "src/net/ServerConfig.h"
 #include "src/net/UrlManager.h"
 #include "src/scenes/LevelManager.h"
+#include "src/scriptbridge/ScriptEntries.h"
 #include "src/ui/startup/TipCenter.h"
 #include "tests/src/content/support/ContentTestEnv.h"
 #include "tests/support/HttpServers.h"
@@ -214,8 +215,8 @@ protected:
 };
 
 std::string ReplyName(const ::testing::TestParamInfo<std::pair<const char*, const char*>>& info) {
-    static constexpr const char* kNames[] = {"Code3", "EmptyBody", "CodeAsText", "NotJson",
-                                             "NestedTooDeeply"};
+    static constexpr const char* kNames[] = {"Code3", "EmptyBody", "CodeAsText", "NotJson", "NoUpdateUrl",
+                                             "EmptyUpdateUrl"};
     return kNames[info.index];
 }
 
@@ -247,7 +248,11 @@ INSTANTIATE_TEST_SUITE_P(Replies, ConfigReplyTest,
                          ::testing::Values(std::pair{R"({"code": 3})", "服务器错误（3），请稍后重试。"},
                                            std::pair{"", "null"},
                                            std::pair{R"({"code": "12"})", "服务器错误（12），请稍后重试。"},
-                                           std::pair{"<html>busy</html>", "连接更新服务器失败："}),
+                                           std::pair{"<html>busy</html>", "连接更新服务器失败："},
+                                           std::pair{R"({"code": 0, "updateUrl2": "https://x/"})",
+                                                     "连接更新服务器失败：the reply has no \"updateUrl\""},
+                                           std::pair{R"({"updateUrl": ""})",
+                                                     "连接更新服务器失败：the reply has no \"updateUrl\""}),
                          ReplyName);
 
 TEST_F(DownloadViewTest, AReplyNestedTooDeeplyIsRefusedAsUnreadable) {
@@ -345,7 +350,7 @@ TEST_F(DownloadViewTest, NewContentIsDownloadedShownAndRestartsARunningHost) {
     ServeManifest(2, {{"base.bundle", "base"}, {"fresh.bundle", fresh}});
     // A host already running from an earlier hand-over.
     auto* host = framework::AppFacade::Instance().AddManager<framework::LuaManager>();
-    ASSERT_TRUE(host->InitStart(false, DownloadView::luaStartup));
+    ASSERT_TRUE(host->InitStart(false, ScriptEntries::Startup));
     server->Hold("fresh.bundle");
     StartView();
     ASSERT_TRUE(WaitFor([&] { return server->requestsOf("fresh.bundle") == 1; }));
@@ -361,6 +366,90 @@ TEST_F(DownloadViewTest, NewContentIsDownloadedShownAndRestartsARunningHost) {
     Frame();
     EXPECT_EQ(view.Get(), nullptr); // a restart removes the update screen
     EXPECT_FALSE(Showing("资源更新界面"));
+}
+
+// A download pass that did not get every file never hands over: the tip says why, its button
+// checks again and fetches what is missing.
+struct FailedPassCase {
+    const char* name;
+    bool tipTableHasTheTip;
+    bool fullDisk; // the size query finds too little free space; otherwise the server fails the file
+    const char* tip;
+};
+
+void PrintTo(const FailedPassCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FailedPassTest : public DownloadViewTest, public ::testing::WithParamInterface<FailedPassCase> {};
+
+TEST_P(FailedPassTest, ShowsTheTipWithoutHandingOverAndRetryCompletes) {
+    const auto& c = GetParam();
+    if (!c.tipTableHasTheTip)
+        for (const char* key : {"download_fail", "storage_full"})
+            TipCenter::Instance().tipsMap.erase(key);
+    const std::string fresh(3000, 'x');
+    ServeManifest(2, {{"base.bundle", "base"}, {"fresh.bundle", fresh}});
+    if (c.fullDisk)
+        GetDownloadSize::FreeSpace = [](const std::string&) { return std::optional<uint64_t>(2999); };
+    else
+        server->SetFailing("fresh.bundle", true);
+    StartView();
+    ASSERT_TRUE(WaitFor([&] { return TipShown(); }));
+    EXPECT_EQ(TextAt("更新提示界面/Txt_Tip"), c.tip);
+    EXPECT_EQ(TextAt("更新提示界面/Btn_Sure"), "重试");
+    // The reason is one click away.
+    auto tip = UIInput::Find("更新提示界面").As<kelp::Window>();
+    EXPECT_EQ(tip->contentPane()->GetController("Ctrl_ExistError")->selectedIndex(), 1);
+    EXPECT_EQ(server->requestsOf("fresh.bundle"), c.fullDisk ? 0 : 1);
+    EXPECT_FALSE(fs::exists(env.downloadData() / "fresh.bundle"));
+    // Nothing goes on by itself: no hand-over, no second try.
+    Frames(0.5);
+    EXPECT_EQ(Calls(), "<no host>");
+    EXPECT_EQ(server->requestsOf("fresh.bundle"), c.fullDisk ? 0 : 1);
+    EXPECT_TRUE(TipShown());
+
+    GetDownloadSize::FreeSpace = nullptr;
+    server->SetFailing("fresh.bundle", false);
+    ASSERT_TRUE(UIInput::Click("更新提示界面/Btn_Sure"));
+    ASSERT_TRUE(WaitFor([&] { return HandedOver(); }));
+    EXPECT_EQ(test::ReadFile(env.downloadData() / "fresh.bundle"), fresh);
+    EXPECT_TRUE(view->isDownNewFile);
+    EXPECT_EQ(server->configRequests(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailedPassTest,
+    ::testing::Values(FailedPassCase{"FileFails", true, false, "资源下载失败，请检测网络连接后重试。"},
+                      FailedPassCase{"FileFailsWithoutTheTip", false, false, "资源下载失败，请检测网络连接后重试。"},
+                      FailedPassCase{"NoRoom", true, true, "存储空间不足，请清理空间后重试。"},
+                      FailedPassCase{"NoRoomWithoutTheTip", false, true, "存储空间不足，请清理空间后重试。"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The engine's totals are gone once its batch is over; the window keeps the pass's real figure.
+TEST_F(DownloadViewTest, TheWindowShowsTheWholeDownloadOnceThePassIsOver) {
+    ServeManifest(2, {{"base.bundle", "base"}, {"fresh.bundle", std::string(3000, 'x')}});
+    server->Hold("fresh.bundle");
+    StartView();
+    ASSERT_TRUE(WaitFor([&] { return server->requestsOf("fresh.bundle") == 1; }));
+    Frame();
+    EXPECT_EQ(TextAt("资源更新界面/title_Value"), "正在更新资源 0 B/2.93 KB(速度 0 B/s)");
+    std::shared_ptr<Download> transfer;
+    for (const auto& [url, download] : Download::Cache)
+        if (url.ends_with("fresh.bundle")) transfer = download;
+    ASSERT_NE(transfer, nullptr);
+    server->Release();
+    // The bytes land between two frames.
+    for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         !transfer->isDone() && std::chrono::steady_clock::now() < deadline;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(transfer->status, DownloadStatus::Success);
+
+    ASSERT_TRUE(WaitFor([&] { return HandedOver(); }));
+    Frames(0.1);
+    EXPECT_TRUE(TextAt("资源更新界面/title_Value").starts_with("正在更新资源 2.93 KB/2.93 KB(速度 "))
+        << TextAt("资源更新界面/title_Value");
+    EXPECT_EQ(static_cast<int>(view->updateLoadingManager->ProgressValue->value()), 100);
 }
 
 TEST_F(DownloadViewTest, CancelledDownloadStartsTheCheckAgain) {

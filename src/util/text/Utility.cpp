@@ -1,4 +1,4 @@
-#include "src/ui/startup/Utility.h"
+#include "src/util/text/Utility.h"
 
 #include "src/util/text/Text.h"
 
