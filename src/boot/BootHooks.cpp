@@ -1,8 +1,9 @@
 #include "src/boot/BootHooks.h"
 
-#include "platform/engine/RunAtLoad.h"
+#include "src/boot/AppSettings.h"
 #include "src/boot/PackagedFileSearch.h"
 #include "src/boot/TestFunc.h"
+#include "src/content/TransportPolicy.h"
 #include "src/net/UrlManager.h"
 #include "src/scriptbridge/ScriptEntries.h"
 #include "src/ui/startup/DownloadView.h"
@@ -17,8 +18,8 @@ void InstallBootHooks() {
         ScriptEntries::HostStartup([](const char* stage) { TestFunc::LogCost(stage); });
 }
 
-namespace {
-KX_RUN_AT_LOAD(InstallBootHooks);
-} // namespace
+void ApplyContentSettings() {
+    TransportPolicy::AllowInsecureHttp = AppSettings::GetBool(AppSettings::kContentAllowInsecureHttp);
+}
 
 } // namespace kx

@@ -3,7 +3,6 @@
 
 #include "platform/engine/Component.h"
 #include "platform/framework/LuaEngineRefs.h"
-#include "platform/framework/LuaManager.h"
 #include "platform/lua/ClassBuilder.h"
 
 namespace kx {
@@ -14,9 +13,5 @@ void BindGameManager(lua_State* L) {
         .Property("onApplicationQuitCallback", &GameManager::onApplicationQuitCallback)
         .Property("onApplicationPauseCallback", &GameManager::onApplicationPauseCallback);
 }
-
-namespace {
-[[maybe_unused]] const bool kBound = framework::LuaManager::AddBinder(&BindGameManager);
-} // namespace
 
 } // namespace kx

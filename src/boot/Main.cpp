@@ -2,10 +2,8 @@
 
 #include "platform/crashagent/CrashAgent.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Input.h"
-#include "platform/engine/RunAtLoad.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/content/BundleFormat.h"
@@ -33,19 +31,12 @@
 
 namespace kx {
 
-KX_REGISTER_COMPONENT(Main);
-
 namespace {
 
 constexpr const char* kResourceInitFinish = "onResourceInitFinish";
 
-// At load, not in Awake: the boot scene may update content before this component exists.
-void ApplyContentSettings() {
-    TransportPolicy::AllowInsecureHttp = AppSettings::GetBool(AppSettings::kContentAllowInsecureHttp);
-}
-KX_RUN_AT_LOAD(ApplyContentSettings);
-
 } // namespace
+
 
 void Main::Awake() {
     engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);

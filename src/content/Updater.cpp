@@ -2,7 +2,6 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
-#include "platform/engine/RunAtLoad.h"
 #include "src/content/ContentClock.h"
 #include "src/content/Download.h"
 #include "src/content/Loadable.h"
@@ -10,8 +9,6 @@
 
 namespace kx {
 
-KX_REGISTER_COMPONENT(Updater);
-KX_RUN_AT_LOAD(Updater::EnsureCreated);
 
 bool Updater::busy() {
     return NowMilliseconds() - time >= maxUpdateTimeSlice;

@@ -1,5 +1,5 @@
 #include "src/scenes/LevelManager.h"
-#include "src/scenes/SceneHooks.h"
+#include "src/scenes/Scenes_lua.h"
 #include "src/scenes/SceneName.h"
 
 #include "platform/kelp/KelpLua.h"
@@ -7,7 +7,7 @@
 
 namespace kx {
 
-void BindScenes(lua_State* L) {
+void BindScenesLua(lua_State* L) {
     lua::EnumBuilder(L, "SceneName")
         .Value("ScMain", SceneName::ScMain)
         .Value("ScMainUI", SceneName::ScMainUI)

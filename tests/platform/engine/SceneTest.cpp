@@ -1,5 +1,6 @@
 #include "EngineTestSupport.h"
 
+#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RunAtLoad.h"
@@ -29,16 +30,19 @@ public:
 protected:
     void Awake() override { labelAtAwake = label; }
 };
-KX_REGISTER_COMPONENT(Door);
-KX_REGISTER_COMPONENT_AS(Recorder, "Recorder");
 
 int g_loadHooksRun = 0;
-KX_RUN_AT_LOAD([] { ++g_loadHooksRun; });
+void CountLoadHook() {
+    ++g_loadHooksRun;
+}
 
 class Scenes : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        ComponentRegistry::Register<Door>("Door");
+        ComponentRegistry::Register<Recorder>("Recorder");
+        RunAtLoad::Register(&CountLoadHook);
         dir = fs::temp_directory_path() / ("kx_scene_" + std::to_string(::getpid()) + "_" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);

@@ -1,4 +1,5 @@
 #include "src/net/NetLua.h"
+#include "src/net/Net_lua.h"
 #include "src/net/UrlManager.h"
 #include "src/net/ZiviClient.h"
 #include "src/net/clientZiviApp.h"
@@ -25,7 +26,7 @@ protected:
         engine::Engine::Reset();
         engine::Engine::Instance().SetClock(clock);
         framework::BindEngineTypes(lua.Raw());
-        RegisterNetLua(lua.Raw());
+        BindNetLua(lua.Raw());
     }
     void TearDown() override {
         if (ZiviClient::app) ZiviClient::app->destroy();

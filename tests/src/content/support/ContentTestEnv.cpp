@@ -12,6 +12,7 @@
 #include "src/content/Operation.h"
 #include "src/content/RawFile.h"
 #include "src/content/TransportPolicy.h"
+#include "src/content/ContentComponents.h"
 #include "src/content/Updater.h"
 #include "src/content/Versions.h"
 
@@ -106,6 +107,7 @@ ContentTestEnv::ContentTestEnv()
     tzset();
     engine::Engine::Reset();
     ResetContentState();
+    RegisterContentComponents(); // the Updater and its creation at load
     engine::Engine::Instance().SetClock(m_clock);
     fs::create_directories(streamingAssets());
     fs::create_directories(persistent());
