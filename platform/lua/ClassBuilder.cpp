@@ -286,9 +286,9 @@ void AddMember(lua_State* L, const ClassInfo& cls, ClassSlot slot, std::string_v
 
 namespace kx::lua {
 
-std::vector<BoundClass> BoundClasses(lua_State* L) {
+std::vector<ClassRecord> BoundClasses(lua_State* L) {
     KX_LUA_STACK_GUARD(L);
-    std::vector<BoundClass> classes;
+    std::vector<ClassRecord> classes;
     detail::PushRecordTable(L, detail::kBoundKey);
     detail::PushRecordTable(L, detail::kLateKey);
     const int count = static_cast<int>(lua_objlen(L, -2));

@@ -139,11 +139,11 @@ void AddMember(lua_State* L, const ClassInfo& cls, ClassSlot slot, std::string_v
 // What a state has bound, to check the order bindings run in: every class in the order it was
 // first registered, and whether members were added to it after a class derived from it was
 // registered (that class took over its base's members as they were then, so it misses those).
-struct BoundClass {
+struct ClassRecord {
     const ClassInfo* cls = nullptr;
     bool extendedAfterSubclass = false;
 };
-std::vector<BoundClass> BoundClasses(lua_State* L);
+std::vector<ClassRecord> BoundClasses(lua_State* L);
 
 template <class T, class Base = void> class ClassBuilder {
 public:

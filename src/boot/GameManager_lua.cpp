@@ -4,6 +4,7 @@
 #include "platform/engine/Component.h"
 #include "platform/framework/LuaEngineRefs.h"
 #include "platform/lua/ClassBuilder.h"
+#include "platform/lua/Handles.h"
 
 namespace kx {
 

@@ -27,16 +27,16 @@ struct Bound {
 // Binds the host's own classes, then each module of the list in order, into a fresh state.
 std::vector<Bound> BindInListOrder(lua_State* L, std::map<std::string, std::string>& moduleOf) {
     framework::BindFrameworkLua(L);
-    for (const lua::BoundClass& c : lua::BoundClasses(L))
+    for (const lua::ClassRecord& c : lua::BoundClasses(L))
         moduleOf.emplace(c.cls->name, "host");
     for (const ShellModule& module : ShellModules()) {
         if (!module.bindLua) continue;
         module.bindLua(L);
-        for (const lua::BoundClass& c : lua::BoundClasses(L))
+        for (const lua::ClassRecord& c : lua::BoundClasses(L))
             moduleOf.emplace(c.cls->name, std::string(module.name));
     }
     std::vector<Bound> bound;
-    for (const lua::BoundClass& c : lua::BoundClasses(L))
+    for (const lua::ClassRecord& c : lua::BoundClasses(L))
         bound.push_back({c.cls->name, moduleOf[c.cls->name], c.extendedAfterSubclass});
     return bound;
 }
@@ -52,7 +52,7 @@ TEST_F(ShellModulesTest, EveryDerivedClassIsBoundAfterItsBaseFromTheSameOrAnEarl
     std::map<std::string, std::string> moduleOf;
     std::vector<Bound> bound;
     ASSERT_NO_THROW(bound = BindInListOrder(state.Raw(), moduleOf));
-    const std::vector<lua::BoundClass> classes = lua::BoundClasses(state.Raw());
+    const std::vector<lua::ClassRecord> classes = lua::BoundClasses(state.Raw());
     std::map<const lua::ClassInfo*, std::size_t> position;
     for (std::size_t i = 0; i < classes.size(); ++i)
         position.emplace(classes[i].cls, i);
@@ -96,7 +96,7 @@ TEST_F(ShellModulesTest, TheLuaHostBindsTheListInItsOrderOnEveryState) {
     ASSERT_TRUE(host && host->state());
     const auto namesIn = [](lua_State* L) {
         std::vector<std::string> names;
-        for (const lua::BoundClass& c : lua::BoundClasses(L))
+        for (const lua::ClassRecord& c : lua::BoundClasses(L))
             names.push_back(c.cls->name);
         return names;
     };
