@@ -43,9 +43,11 @@ bool LoadAppModule(const fs::path& app, std::string_view name, const fs::path& d
         return false;
     }
     const fs::path folder = ModuleFolder(app);
-    if (IsWithin(folder, Canonical(dataDir))) {
-        error = "native module '" + std::string(name) + "': the application lies in the data directory " +
-                dataDir.string() + ", where no module is opened";
+    const fs::path data = Canonical(dataDir);
+    // The file itself too: a link beside the application may point into the data directory.
+    if (IsWithin(folder, data) || IsWithin(Canonical(folder / std::string(name)), data)) {
+        error = "native module '" + std::string(name) + "': it lies in the data directory " + dataDir.string() +
+                ", where no module is opened";
         return false;
     }
     const fs::path file = folder / std::string(name);
