@@ -1,5 +1,5 @@
-#include "platform/kelp/KelpLua.h"
 #include "platform/kelp/Kelp_lua.h"
+#include "platform/kelp/KelpLua.h"
 
 namespace kx::kelp {
 

@@ -114,8 +114,8 @@ int ObjectToString(lua_State* L) {
     return 1;
 }
 
-constexpr const char* kBoundKey = "kx.lua.boundclasses";   // cls, in the order first registered
-constexpr const char* kLateKey = "kx.lua.extendedlate";    // [cls] = true
+constexpr const char* kBoundKey = "kx.lua.boundclasses"; // cls, in the order first registered
+constexpr const char* kLateKey = "kx.lua.extendedlate";  // [cls] = true
 
 void PushRecordTable(lua_State* L, const char* key) {
     lua_getfield(L, LUA_REGISTRYINDEX, key);

@@ -37,7 +37,6 @@ constexpr const char* kResourceInitFinish = "onResourceInitFinish";
 
 } // namespace
 
-
 void Main::Awake() {
     engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
     kelp::Toolkit::Install();

@@ -43,7 +43,7 @@ namespace kx {
 // again registers only the application modules added since. Main thread only.
 struct ShellModule {
     std::string_view name;
-    void (*registerComponents)() = nullptr; // may be null
+    void (*registerComponents)() = nullptr;  // may be null
     void (*bindLua)(lua_State* L) = nullptr; // may be null
 };
 

@@ -9,7 +9,6 @@
 
 namespace kx {
 
-
 bool Updater::busy() {
     return NowMilliseconds() - time >= maxUpdateTimeSlice;
 }

@@ -6,9 +6,7 @@
 
 struct lua_State;
 
-namespace kx {
-
-} // namespace kx
+namespace kx {} // namespace kx
 
 // The parts of BindNetLua (Net_lua.h).
 namespace kx::net_lua {

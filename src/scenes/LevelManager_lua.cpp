@@ -1,6 +1,6 @@
 #include "src/scenes/LevelManager.h"
-#include "src/scenes/Scenes_lua.h"
 #include "src/scenes/SceneName.h"
+#include "src/scenes/Scenes_lua.h"
 
 #include "platform/kelp/KelpLua.h"
 #include "platform/lua/ClassBuilder.h"

@@ -2,9 +2,7 @@
 
 #include "platform/lua/LuaApi.h"
 
-namespace kx {
-
-} // namespace kx
+namespace kx {} // namespace kx
 
 // The parts of BindUiLua (Ui_lua.h).
 namespace kx::ui_lua {

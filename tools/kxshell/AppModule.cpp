@@ -46,8 +46,8 @@ bool LoadAppModule(const fs::path& app, std::string_view name, const fs::path& d
     const fs::path data = Canonical(dataDir);
     // The file itself too: a link beside the application may point into the data directory.
     if (IsWithin(folder, data) || IsWithin(Canonical(folder / std::string(name)), data)) {
-        error = "native module '" + std::string(name) + "': it lies in the data directory " + dataDir.string() +
-                ", where no module is opened";
+        error = "native module '" + std::string(name) + "': it lies in the data directory " +
+                dataDir.string() + ", where no module is opened";
         return false;
     }
     const fs::path file = folder / std::string(name);
@@ -72,7 +72,8 @@ bool LoadAppModule(const fs::path& app, std::string_view name, const fs::path& d
     }
     if (const int status = entry(); status != 0) {
         // Left open: the entry may have registered parts of the module before it failed.
-        error = "native module " + file.string() + ": " + kAppModuleEntry + " failed with " + std::to_string(status);
+        error = "native module " + file.string() + ": " + kAppModuleEntry + " failed with " +
+                std::to_string(status);
         return false;
     }
     return true; // stays open: the registries hold its functions

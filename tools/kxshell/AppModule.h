@@ -23,7 +23,7 @@ std::filesystem::path ModuleFolder(const std::filesystem::path& app);
 
 // Opens the module and runs its entry. False with the reason in `error` (no such file, not a
 // bare name, inside `dataDir`, not loadable, no entry, entry failed).
-bool LoadAppModule(const std::filesystem::path& app, std::string_view name, const std::filesystem::path& dataDir,
-                   std::string& error);
+bool LoadAppModule(const std::filesystem::path& app, std::string_view name,
+                   const std::filesystem::path& dataDir, std::string& error);
 
 } // namespace kx::kxshell

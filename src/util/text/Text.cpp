@@ -168,7 +168,8 @@ std::string FormatBytes(uint64_t bytes) {
     static constexpr Unit kUnits[] = {{1ull << 30, "GB"}, {1ull << 20, "MB"}, {1ull << 10, "KB"}};
     for (const Unit& unit : kUnits)
         if (unit.size <= bytes)
-            return FormatHashes2(static_cast<double>(bytes) / static_cast<double>(unit.size)) + " " + unit.name;
+            return FormatHashes2(static_cast<double>(bytes) / static_cast<double>(unit.size)) + " " +
+                   unit.name;
     return FormatHashes2(static_cast<double>(bytes)) + " B";
 }
 

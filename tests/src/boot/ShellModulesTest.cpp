@@ -60,26 +60,30 @@ TEST_F(ShellModulesTest, EveryDerivedClassIsBoundAfterItsBaseFromTheSameOrAnEarl
     int derived = 0;
     for (std::size_t i = 0; i < classes.size(); ++i) {
         const lua::ClassInfo* cls = classes[i].cls;
-        EXPECT_FALSE(classes[i].extendedAfterSubclass) << cls->name << " gained members after a subclass was bound";
+        EXPECT_FALSE(classes[i].extendedAfterSubclass)
+            << cls->name << " gained members after a subclass was bound";
         if (!cls->parent) continue;
         ++derived;
-        ASSERT_TRUE(position.count(cls->parent)) << cls->parent->name << ", base of " << cls->name << ", is not bound";
+        ASSERT_TRUE(position.count(cls->parent))
+            << cls->parent->name << ", base of " << cls->name << ", is not bound";
         EXPECT_LT(position[cls->parent], i) << cls->name << " before its base " << cls->parent->name;
         EXPECT_LE(rank[moduleOf[cls->parent->name]], rank[moduleOf[cls->name]])
-            << cls->name << " (" << moduleOf[cls->name] << ") derives from " << cls->parent->name << " of the later module "
-            << moduleOf[cls->parent->name];
+            << cls->name << " (" << moduleOf[cls->name] << ") derives from " << cls->parent->name
+            << " of the later module " << moduleOf[cls->parent->name];
     }
     EXPECT_GT(derived, 10); // the check saw the shell's class tree, not an empty state
 
     // Each module binds its own classes: a module missing from the list, or bound by another
     // module, shows here.
     const std::pair<const char*, const char*> owners[] = {
-        {"GameObject", "host"},       {"TextAsset", "host"},       {"AppFacade", "host"},
-        {"GObject", "Kelp"},          {"GButton", "Kelp"},          {"Operation", "Content"},
-        {"Loadable", "Content"},      {"Util", "Scriptbridge"},     {"Asset", "Resources"},
-        {"ResourceMgrEx", "Resources"}, {"ZiviClient", "Net"},      {"HTTPRequest", "Net"},
-        {"ExUIPackage", "Ui"},        {"LevelManager", "Scenes"},   {"AppConst", "Boot"},
-        {"GameManager", "Boot"},
+        {"GameObject", "host"},  {"TextAsset", "host"},
+        {"AppFacade", "host"},   {"GObject", "Kelp"},
+        {"GButton", "Kelp"},     {"Operation", "Content"},
+        {"Loadable", "Content"}, {"Util", "Scriptbridge"},
+        {"Asset", "Resources"},  {"ResourceMgrEx", "Resources"},
+        {"ZiviClient", "Net"},   {"HTTPRequest", "Net"},
+        {"ExUIPackage", "Ui"},   {"LevelManager", "Scenes"},
+        {"AppConst", "Boot"},    {"GameManager", "Boot"},
     };
     for (const auto& [name, module] : owners)
         EXPECT_EQ(moduleOf[name], module) << name;
@@ -107,21 +111,22 @@ TEST_F(ShellModulesTest, TheLuaHostBindsTheListInItsOrderOnEveryState) {
 }
 
 TEST_F(ShellModulesTest, ComponentsOfEveryModuleAndOfApplicationModulesAreRegistered) {
-    for (const char* name : {"LuaManager", "MainThreadDispatcher", "Updater", "QLog", "ResourceMgrEx", "ZiviMain",
-                             "LevelManager", "SceneLoader", "DownloadView", "HealthTipsView", "Runloop", "Main",
-                             "Startup"})
+    for (const char* name :
+         {"LuaManager", "MainThreadDispatcher", "Updater", "QLog", "ResourceMgrEx", "ZiviMain",
+          "LevelManager", "SceneLoader", "DownloadView", "HealthTipsView", "Runloop", "Main", "Startup"})
         EXPECT_TRUE(engine::ComponentRegistry::IsRegistered(name)) << name;
 
     // An application's module comes after the shell's; once installed it registers at once,
     // and its classes may derive from any shell class.
     struct Probe : engine::Behaviour {};
     static int registered = 0;
-    AddApplicationModule({"Probe",
-                          [] {
-                              ++registered;
-                              engine::ComponentRegistry::Register<Probe>("ModuleProbe");
-                          },
-                          [](lua_State* L) { lua::ClassBuilder<Probe, engine::Component>(L, "ModuleProbe"); }});
+    AddApplicationModule(
+        {"Probe",
+         [] {
+             ++registered;
+             engine::ComponentRegistry::Register<Probe>("ModuleProbe");
+         },
+         [](lua_State* L) { lua::ClassBuilder<Probe, engine::Component>(L, "ModuleProbe"); }});
     EXPECT_EQ(registered, 1);
     EXPECT_TRUE(engine::ComponentRegistry::IsRegistered("ModuleProbe"));
     InstallShellModules(); // again: nothing registers twice

@@ -1,10 +1,10 @@
-#include "src/ui/Ui_lua.h"
 #include "platform/framework/EngineAssets_lua.h"
 #include "platform/kelp/KelpLua.h"
 #include "platform/kelp/Kelp_lua.h"
 #include "platform/kelp/UIPackage.h"
 #include "platform/lua/LuaState.h"
 #include "src/ui/ExUIPackage.h"
+#include "src/ui/Ui_lua.h"
 #include "tests/src/ui/UiTestSupport.h"
 
 namespace kx {

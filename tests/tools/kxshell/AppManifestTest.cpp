@@ -96,8 +96,8 @@ TEST_P(AppFiles, WhatIsNotAUsableApplicationIsRefusedWithAReason) {
         {R"({"format": "kx.app/1", "scenes": [{"path": "B", "file": "scenes/Missing.scene"}]})",
          "does not exist"},
     };
-    for (const char* module : {R"("../libgame.so")", R"("lib/game.so")", R"("lib\\game.so")", R"("/tmp/x.so")",
-                               R"("")", R"("..")", "7"}) {
+    for (const char* module : {R"("../libgame.so")", R"("lib/game.so")", R"("lib\\game.so")",
+                               R"("/tmp/x.so")", R"("")", R"("..")", "7"}) {
         Write("app.json", std::string(R"({"format": "kx.app/1", "nativeModule": )") + module +
                               R"(, "scenes": [{"path": "B", "file": "scenes/Boot.scene"}]})");
         std::string error;

@@ -34,7 +34,9 @@ protected:
         engine::Engine::Reset();
         fs::remove_all(dir);
     }
-    void Place(const char* built, const fs::path& as) { fs::copy_file(built, as, fs::copy_options::overwrite_existing); }
+    void Place(const char* built, const fs::path& as) {
+        fs::copy_file(built, as, fs::copy_options::overwrite_existing);
+    }
 
     fs::path dir;
 };
@@ -62,7 +64,7 @@ TEST_F(AppModule, TheModuleIsLookedForOnlyBesideTheApplication) {
     EXPECT_EQ(ModuleFolder(dir / "app" / ""), fs::weakly_canonical(dir));
     EXPECT_EQ(ModuleFolder(dir / "game.apk"), fs::weakly_canonical(dir));
 
-    Place(KX_PROBE_MODULE, dir / "app" / "libprobe.so");           // inside the application: not beside it
+    Place(KX_PROBE_MODULE, dir / "app" / "libprobe.so"); // inside the application: not beside it
     Place(KX_PROBE_FAILING_MODULE, dir / "libfailing.so");
     Place(KX_PROBE_NO_ENTRY_MODULE, dir / "libnoentry.so");
     std::ofstream(dir / "libtext.so") << "not a library";

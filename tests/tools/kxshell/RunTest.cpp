@@ -157,12 +157,13 @@ TEST_F(Shell, ComponentsComeFromTheApplicationsNativeModuleBesideIt) {
     Write(app / "scenes" / "Boot.scene", R"({"format": "kx.scene/1", "objects": [
         {"name": "Probe", "components": [{"type": "ModuleProbe", "fields": {"exitCode": 7}}, {"type": "DemoClock"}]}]})");
     const auto run = [&](const fs::path& what) {
-        return RunShell({"--app", what.string(), "--data", (dir / "data").string(), "--log-console", "--frames", "20",
-                         "--fps", "0"});
+        return RunShell({"--app", what.string(), "--data", (dir / "data").string(), "--log-console",
+                         "--frames", "20", "--fps", "0"});
     };
     Outcome without = run(app);
     EXPECT_EQ(without.status, 0) << without.output;
-    EXPECT_NE(without.output.find("Unknown component type 'ModuleProbe'"), std::string::npos) << without.output;
+    EXPECT_NE(without.output.find("Unknown component type 'ModuleProbe'"), std::string::npos)
+        << without.output;
     EXPECT_NE(without.output.find("Unknown component type 'DemoClock'"), std::string::npos) << without.output;
 
     std::string json = R"({"format": "kx.app/1", "name": "Fixture", "nativeModule": "libprobe.so", "scenes": [
@@ -170,8 +171,9 @@ TEST_F(Shell, ComponentsComeFromTheApplicationsNativeModuleBesideIt) {
     Write(app / "app.json", json);
     Outcome missing = run(app);
     EXPECT_EQ(missing.status, 3) << missing.output;
-    EXPECT_NE(missing.output.find("kxshell: native module " + (dir / "libprobe.so").string() + " does not exist"),
-              std::string::npos)
+    EXPECT_NE(
+        missing.output.find("kxshell: native module " + (dir / "libprobe.so").string() + " does not exist"),
+        std::string::npos)
         << missing.output;
 
     fs::copy_file(KX_PROBE_MODULE, dir / "libprobe.so");

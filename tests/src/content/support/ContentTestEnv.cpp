@@ -4,6 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/content/BundleWriter.h"
 #include "src/content/Bundle.h"
+#include "src/content/ContentComponents.h"
 #include "src/content/Crc32.h"
 #include "src/content/Download.h"
 #include "src/content/EngineIO.h"
@@ -12,7 +13,6 @@
 #include "src/content/Operation.h"
 #include "src/content/RawFile.h"
 #include "src/content/TransportPolicy.h"
-#include "src/content/ContentComponents.h"
 #include "src/content/Updater.h"
 #include "src/content/Versions.h"
 

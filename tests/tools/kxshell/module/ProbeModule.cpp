@@ -33,7 +33,8 @@ protected:
 }
 
 [[maybe_unused]] void BindProbeLua(lua_State* L) {
-    lua::ClassBuilder<ModuleProbe, engine::Component>(L, "ModuleProbe").Property("exitCode", &ModuleProbe::exitCode);
+    lua::ClassBuilder<ModuleProbe, engine::Component>(L, "ModuleProbe")
+        .Property("exitCode", &ModuleProbe::exitCode);
 }
 
 } // namespace

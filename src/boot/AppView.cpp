@@ -1,6 +1,0 @@
-#include "src/boot/AppView.h"
-
-
-namespace kx {
-
-} // namespace kx
