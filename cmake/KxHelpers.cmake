@@ -11,8 +11,7 @@ function(kx_library target)
 endfunction()
 
 # kx_shell_libraries(<out>): the libraries of the shell and its platform layer (every module
-# library but those of tools/, tests/ and bench/), in the order they were made. Complete only once
-# every module is configured (some are made by deferred calls): call it from a deferred call.
+# library but those of tools/, tests/ and bench/), in the order they were made.
 function(kx_shell_libraries out)
     get_property(all_libraries GLOBAL PROPERTY KX_LIBRARIES)
     set(libraries "")
@@ -24,18 +23,6 @@ function(kx_shell_libraries out)
         endif()
     endforeach()
     set(${out} ${libraries} PARENT_SCOPE)
-endfunction()
-
-# kx_link_shell_objects(<target>): links every shell library into <target> as object files.
-# Components, Lua binders and run-at-load hooks register through static initialisers that nothing
-# refers to, and a static archive member that nothing refers to would be left out. The archives
-# are linked too, for the third-party libraries behind them; their members are all in already.
-function(kx_link_shell_objects target)
-    kx_shell_libraries(libraries)
-    foreach(library IN LISTS libraries)
-        target_sources(${target} PRIVATE $<TARGET_OBJECTS:${library}>)
-    endforeach()
-    target_link_libraries(${target} PRIVATE ${libraries})
 endfunction()
 
 # kx_test(<target> SOURCES <files...> [DEPS <targets...>] [LABELS <labels...>])

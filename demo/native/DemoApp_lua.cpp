@@ -1,5 +1,6 @@
+#include "demo/native/DemoModule.h"
+
 #include "platform/engine/Application.h"
-#include "platform/framework/LuaManager.h"
 #include "platform/lua/ClassBuilder.h"
 
 // What the demo's scripts need from the application beyond the shell's own classes: a way to
@@ -7,17 +8,13 @@
 namespace kx::demo {
 
 namespace {
-
 struct DemoApp {};
+} // namespace
 
-void BindDemoApp(lua_State* L) {
+void BindDemoLua(lua_State* L) {
     lua::ClassBuilder<DemoApp>(L, "DemoApp").Static("Quit", [](int exitCode) {
         engine::Application::Quit(exitCode);
     });
 }
-
-[[maybe_unused]] const bool kBound = framework::LuaManager::AddBinder(&BindDemoApp);
-
-} // namespace
 
 } // namespace kx::demo

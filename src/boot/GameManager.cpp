@@ -1,7 +1,6 @@
 #include "src/boot/GameManager.h"
 
 #include "platform/engine/Application.h"
-#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Debug.h"
 #include "platform/framework/AppFacade.h"
 #include "platform/framework/LuaManager.h"
@@ -10,8 +9,6 @@
 #include "src/ui/ExUIPackage.h"
 
 namespace kx {
-
-KX_REGISTER_COMPONENT(GameManager);
 
 void GameManager::Awake() {
     m_lowMemoryConnection = engine::Application::lowMemory().Connect([this] { CallLowMemoryWarning(); });

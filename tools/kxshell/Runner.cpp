@@ -9,8 +9,10 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/content/ApplicationPackage.h"
 #include "src/boot/AppSettings.h"
+#include "src/boot/ShellModules.h"
 #include "src/net/ServerConfig.h"
 #include "tools/kxshell/AppManifest.h"
+#include "tools/kxshell/AppModule.h"
 #include "tools/kxshell/BootFigures.h"
 #include "tools/kxshell/Commands.h"
 #include "tools/kxshell/Display.h"
@@ -86,6 +88,13 @@ std::optional<Started> StartApplication(const Options& options, std::ostream& er
     Debug::SetConsoleEcho(options.logConsole);
     ApplicationPackage::Install(package);
     if (!PrepareDataDirectory(options, err)) return std::nullopt;
+    // The shell's modules first, then the application's own, which may build on any of them.
+    InstallShellModules();
+    if (!app->nativeModule.empty() &&
+        !LoadAppModule(options.app, app->nativeModule, Application::persistentDataPath(), error)) {
+        err << "kxshell: " << error << "\n";
+        return std::nullopt;
+    }
     if (options.platform) Application::SetPlatform(*options.platform);
     ApplySettings(*settings, options);
     auto scenes =

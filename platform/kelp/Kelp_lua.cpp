@@ -1,8 +1,9 @@
+#include "platform/kelp/Kelp_lua.h"
 #include "platform/kelp/KelpLua.h"
 
 namespace kx::kelp {
 
-void RegisterLua(lua_State* L) {
+void BindKelpLua(lua_State* L) {
     using namespace lua_bindings;
     RegisterObjects(L);
     RegisterControllers(L);

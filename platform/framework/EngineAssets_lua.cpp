@@ -1,4 +1,4 @@
-#include "platform/engine/content/ContentLua.h"
+#include "platform/framework/EngineAssets_lua.h"
 
 #include "platform/engine/content/AudioClip.h"
 #include "platform/engine/content/Material.h"
@@ -8,9 +8,11 @@
 #include "platform/framework/LuaEngineRefs.h"
 #include "platform/lua/ClassBuilder.h"
 
-namespace kx::engine {
+namespace kx::framework {
 
-void RegisterContentLua(lua_State* L) {
+using namespace kx::engine;
+
+void BindEngineAssets(lua_State* L) {
     lua::ClassBuilder<TextAsset>(L, "TextAsset")
         .ReadOnly("name", [](const TextAsset& t) { return t.name(); })
         .ReadOnly("text", [](const TextAsset& t) { return std::string(t.text()); })
@@ -30,4 +32,4 @@ void RegisterContentLua(lua_State* L) {
         .ReadOnly("shaderName", [](const Material& m) { return m.shaderName(); });
 }
 
-} // namespace kx::engine
+} // namespace kx::framework

@@ -3,11 +3,11 @@
 // `TextAsset` (name, text, bytes), `Texture2D` (name, width, height), `Sprite` (name, texture),
 // `AudioClip` (name, length), `Material` (name, shaderName), all read-only. Assets reach Lua as
 // weak handles: an unloaded asset is pushed as nil, and using one that Lua still holds raises an
-// error. Link kx_engine_content_lua.
+// error. The Lua host binds them into every state (BindFrameworkLua).
 #include "platform/lua/LuaApi.h"
 
-namespace kx::engine {
+namespace kx::framework {
 
-void RegisterContentLua(lua_State* L);
+void BindEngineAssets(lua_State* L);
 
-} // namespace kx::engine
+} // namespace kx::framework

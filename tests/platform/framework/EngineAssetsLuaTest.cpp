@@ -1,12 +1,12 @@
-#include "SampleContent.h"
+#include "tests/platform/engine/content/SampleContent.h"
 
 #include "platform/engine/content/AssetBundle.h"
 #include "platform/engine/content/AudioClip.h"
-#include "platform/engine/content/ContentLua.h"
 #include "platform/engine/content/Material.h"
 #include "platform/engine/content/Resources.h"
 #include "platform/engine/content/Sprite.h"
 #include "platform/engine/content/TextAsset.h"
+#include "platform/framework/EngineAssets_lua.h"
 #include "platform/framework/LuaEngineRefs.h"
 #include "platform/lua/LuaState.h"
 
@@ -19,7 +19,7 @@ protected:
         ContentTest::SetUp();
         bundle = AssetBundle::LoadFromFile(WriteSampleBundle(dir).string());
         ASSERT_TRUE(bundle);
-        RegisterContentLua(lua.Raw());
+        framework::BindEngineAssets(lua.Raw());
     }
     void TearDown() override {
         lua.Close();

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace kx {
+
+// The client services' component type ("QLog").
+void RegisterServicesComponents();
+
+} // namespace kx
