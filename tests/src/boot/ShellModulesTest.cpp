@@ -96,7 +96,7 @@ TEST_F(ShellModulesTest, TheLuaHostBindsTheListInItsOrderOnEveryState) {
     for (const Bound& b : BindInListOrder(reference.Raw(), moduleOf))
         expected.push_back(b.name);
 
-    auto* host = framework::AppFacade::Instance().AddManager<framework::LuaManager>("LuaManager");
+    auto* host = framework::AppFacade::Instance().AddManager<framework::LuaManager>();
     ASSERT_TRUE(host && host->state());
     const auto namesIn = [](lua_State* L) {
         std::vector<std::string> names;
@@ -133,7 +133,7 @@ TEST_F(ShellModulesTest, ComponentsOfEveryModuleAndOfApplicationModulesAreRegist
     EXPECT_EQ(registered, 1);
     EXPECT_EQ(AllModules().back().name, "Probe");
 
-    auto* host = framework::AppFacade::Instance().AddManager<framework::LuaManager>("LuaManager");
+    auto* host = framework::AppFacade::Instance().AddManager<framework::LuaManager>();
     ASSERT_TRUE(host && host->state());
     host->DoString("probeIsClass = type(ModuleProbe) == 'table' and type(LevelManager) == 'table'");
     lua_getglobal(host->state(), "probeIsClass");

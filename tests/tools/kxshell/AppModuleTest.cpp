@@ -51,7 +51,7 @@ TEST_F(AppModule, WhatTheModuleRegistersIsFoundThroughTheShellLibrary) {
     EXPECT_EQ(AllModules().back().name, "Probe");
 
     // Its Lua class derives from the shell's Component, bound by the host before the module.
-    auto* host = framework::AppFacade::Instance().AddManager<framework::LuaManager>("LuaManager");
+    auto* host = framework::AppFacade::Instance().AddManager<framework::LuaManager>();
     ASSERT_TRUE(host && host->state());
     host->DoString("probe = type(ModuleProbe) == 'table' and type(Util) == 'table'");
     lua_getglobal(host->state(), "probe");
