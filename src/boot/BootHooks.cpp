@@ -4,12 +4,16 @@
 #include "src/boot/PackagedFileSearch.h"
 #include "src/boot/TestFunc.h"
 #include "src/net/UrlManager.h"
+#include "src/pools/PoolsComponents.h"
+#include "src/resources/ResourcesComponents.h"
 #include "src/scriptbridge/ScriptEntries.h"
 #include "src/ui/startup/DownloadView.h"
 
 namespace kx {
 
 void InstallBootHooks() {
+    RegisterResourcesComponents();
+    RegisterPoolsComponents();
     UrlManager::ReadConfigFile = [](const std::string& path) {
         return PackagedFileSearch::ReadAllText(path);
     };

@@ -1,7 +1,9 @@
 #include "platform/framework/LuaManager.h"
 #include "platform/kelp/KelpLua.h"
 #include "src/net/NetLua.h"
+#include "src/pools/Pools_lua.h"
 #include "src/resources/AssetObjects_lua.h"
+#include "src/resources/Resources_lua.h"
 #include "src/ui/UiLua.h"
 
 namespace kx {
@@ -13,6 +15,8 @@ namespace {
 void BindShellModules(lua_State* L) {
     kelp::RegisterLua(L);
     BindAssetObjects(L);
+    BindResourcesLua(L);
+    BindPoolsLua(L);
     RegisterNetLua(L);
     BindUi(L);
 }

@@ -10,6 +10,8 @@
 #include "src/boot/GameManager.h"
 #include "src/boot/SocketCommand.h"
 #include "src/net/UrlManager.h"
+#include "src/pools/ObjectPoolManager.h"
+#include "src/resources/ResourceManager.h"
 #include "src/scenes/LevelManager.h"
 #include "src/scriptbridge/Util.h"
 
@@ -30,9 +32,9 @@ constexpr StartUpCommand::ManagerSlot kManagerSlots[] = {
     {"SoundManager", nullptr},
     {"TimeManager", &Add<framework::TimerManager>},
     {"NetworkManager", &Add<framework::NetworkManager>},
-    {"ResourceManager", nullptr},
+    {"ResourceManager", &Add<ResourceManager>},
     {"ThreadManager", &Add<framework::ThreadManager>},
-    {"ObjectPoolManager", nullptr},
+    {"ObjectPoolManager", &Add<ObjectPoolManager>},
     {"GameManager", &Add<GameManager>},
     {"BattleObjectManager", nullptr},
     {"AlarmClock", nullptr},
