@@ -177,7 +177,10 @@ engine::FrameTask ResourceManager::OnLoadAssetBundle(std::string abName, engine:
                                                      std::vector<std::string> chain) {
     if (m_Fetching.contains(abName)) {
         // Another load fetches it already: one fetch, one entry.
-        co_await engine::WaitWhile([this, abName] { return m_Fetching.contains(abName); });
+        // The predicate reads the name from this frame: a string captured by value in a co_await
+        // operand is not copied safely by every compiler.
+        const std::string* name = &abName;
+        co_await engine::WaitWhile([this, name] { return m_Fetching.contains(*name); });
         co_return;
     }
     if (m_LoadedAssetBundles.contains(abName)) co_return;
