@@ -312,10 +312,14 @@ void ObjectPoolManager::PreloadPool(const std::string& key, const lua::LuaTable&
             auto functions = m_PreloadFinishFuncs.extract(key);
             if (functions) FinishGroup(functions.mapped(), true);
         }
-    } else if (group == m_CreatingPoolNames.end()) {
-        m_CreatingPoolNames.emplace_back(key, creating);
     } else {
-        group->second = creating;
+        // Looked up again: reading the records ran script code that may have preloaded too.
+        group = std::find_if(m_CreatingPoolNames.begin(), m_CreatingPoolNames.end(),
+                             [&](const auto& entry) { return entry.first == key; });
+        if (group == m_CreatingPoolNames.end())
+            m_CreatingPoolNames.emplace_back(key, creating);
+        else
+            group->second = creating;
     }
     if (!m_CreatingPoolNames.empty() && !m_PreloadCheckCO) m_PreloadCheckCO = StartTask(PreloadCheck());
 }

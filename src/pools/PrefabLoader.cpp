@@ -54,14 +54,14 @@ PrefabLoader::Wrapper PrefabLoader::AddShaderObject(Wrapper wrapper, kelp::GGrap
                                                     float nPosZ) {
     GameObject* instance = ResourceMgrEx::Instance()->LoadPrefab(path);
     if (!wrapper) wrapper = std::make_shared<kelp::GoWrapper>();
-    if (!instance) return wrapper;
+    // A template that failed to load leaves the wrapper without a target.
     DestroyShown(wrapper, instance);
     wrapper->SetWrapTarget(instance, false);
     if (graph) graph->SetNativeObject(wrapper);
     const Vector3 at = wrapper->position();
     wrapper->SetPosition({at.x, at.y, nPosZ});
     if (graph) wrapper->SetScale({graph->scaleX(), graph->scaleY()});
-    instance->transform().SetLocalEulerAngles(kFacingCamera);
+    if (instance) instance->transform().SetLocalEulerAngles(kFacingCamera);
     wrapper->SetSupportStencil(true);
     return wrapper;
 }

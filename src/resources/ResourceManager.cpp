@@ -161,7 +161,11 @@ engine::FrameTask ResourceManager::OnLoadAsset(std::string abName, engine::Asset
             co_await load;
             objects.emplace_back(load->asset());
         }
-        Answer((*list)[i], objects);
+        // The callbacks leave the list first: a callback may add requests, which moves the list.
+        LoadAssetRequest answering;
+        answering.sharpFunc = std::exchange((*list)[i].sharpFunc, nullptr);
+        answering.luaFunc = std::exchange((*list)[i].luaFunc, {});
+        Answer(answering, objects);
         if (auto it = m_LoadedAssetBundles.find(abName); it != m_LoadedAssetBundles.end())
             ++it->second->m_ReferencedCount;
     }

@@ -103,9 +103,10 @@ TEST_F(PrefabLoaderTest, TheSynchronousModelFacesTheCameraAtTheGivenDepth) {
     PrefabLoader::AddShaderObject(wrapper, graph.Get(), "Models/Hero", 40);
     EXPECT_TRUE(hero->destroyed()) << "the shown object goes at once";
 
-    auto empty = PrefabLoader::AddShaderObject(nullptr, nullptr, "Models/None", 0);
-    ASSERT_NE(empty, nullptr);
-    EXPECT_EQ(empty->wrapTarget(), nullptr);
+    GameObject* shown = wrapper->wrapTarget();
+    EXPECT_EQ(PrefabLoader::AddShaderObject(wrapper, graph.Get(), "Models/None", 0), wrapper);
+    EXPECT_TRUE(shown->destroyed());
+    EXPECT_EQ(wrapper->wrapTarget(), nullptr) << "returned without a target";
     EXPECT_TRUE(env.log.Contains("LoadPrefab Error ! path = Assets/ResSource/Models/None.prefab，资源不存在",
                                  LogType::Error));
 }
