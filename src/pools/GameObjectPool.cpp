@@ -61,7 +61,8 @@ void GameObjectPool::Ready(Asset* handle, const ReadyStep& onReady) {
     for (int i = 0; i < m_preCreate; ++i) {
         GameObject* instance = NewObjectInstance();
         if (!instance) {
-            engine::Debug::LogError("!!!!!!!!!!!!!!!!poolNamePath NO poolObjectPrefab, poolName = " + poolName);
+            engine::Debug::LogError("!!!!!!!!!!!!!!!!poolNamePath NO poolObjectPrefab, poolName = " +
+                                    poolName);
             continue;
         }
         instance->transform().SetPosition(instance->transform().position() + poolObjectPosition);
@@ -228,7 +229,8 @@ bool GameObjectPool::OnCheckActiveGO(float& checkTime) {
 
 void GameObjectPool::CheckCallbackCondition() {
     const bool hasActive = !_activeObjs.empty();
-    if (_InactiveAction) _InactiveAction(!hasActive && GetPoolAvailableSize() > poolSize, poolName, _checkTime);
+    if (_InactiveAction)
+        _InactiveAction(!hasActive && GetPoolAvailableSize() > poolSize, poolName, _checkTime);
     if (_ActiveAction) _ActiveAction(hasActive, poolName, _checkTime);
 }
 

@@ -57,12 +57,13 @@ void ObjectPoolManager::Complete(GameObjectPool& pool, float checkTime, const Po
 }
 
 GameObjectPool::Ptr ObjectPoolManager::MakePool(const std::string& poolName, const std::string& poolPath,
-                                                float checkTime, bool isRestoreLayer, int initSize, int maxSize,
-                                                PoolCallback finish, bool isAsync) {
+                                                float checkTime, bool isRestoreLayer, int initSize,
+                                                int maxSize, PoolCallback finish, bool isAsync) {
     if (m_GameObjectPools.contains(poolName)) {
         GameObjectPool::Ptr existing = m_GameObjectPools.Get(poolName);
         if (!existing) {
-            engine::Debug::LogError("CreatePool error m_GameObjectPools[poolName] == null, poolName = " + poolName);
+            engine::Debug::LogError("CreatePool error m_GameObjectPools[poolName] == null, poolName = " +
+                                    poolName);
             return nullptr;
         }
         existing->SetPoolLimit(initSize, maxSize);
@@ -80,15 +81,18 @@ GameObjectPool::Ptr ObjectPoolManager::MakePool(const std::string& poolName, con
 }
 
 GameObjectPool::Ptr ObjectPoolManager::CreatePool(const std::string& poolName, const std::string& poolPath,
-                                                  float checkTime, bool isRestoreLayer, int initSize, int maxSize,
-                                                  PoolCallback finish) {
-    return MakePool(poolName, poolPath, checkTime, isRestoreLayer, initSize, maxSize, std::move(finish), false);
+                                                  float checkTime, bool isRestoreLayer, int initSize,
+                                                  int maxSize, PoolCallback finish) {
+    return MakePool(poolName, poolPath, checkTime, isRestoreLayer, initSize, maxSize, std::move(finish),
+                    false);
 }
 
-GameObjectPool::Ptr ObjectPoolManager::CreatePoolAsync(const std::string& poolName, const std::string& poolPath,
-                                                       float checkTime, bool isRestoreLayer, int initSize,
-                                                       int maxSize, PoolCallback finish) {
-    return MakePool(poolName, poolPath, checkTime, isRestoreLayer, initSize, maxSize, std::move(finish), true);
+GameObjectPool::Ptr ObjectPoolManager::CreatePoolAsync(const std::string& poolName,
+                                                       const std::string& poolPath, float checkTime,
+                                                       bool isRestoreLayer, int initSize, int maxSize,
+                                                       PoolCallback finish) {
+    return MakePool(poolName, poolPath, checkTime, isRestoreLayer, initSize, maxSize, std::move(finish),
+                    true);
 }
 
 GameObjectPool::Ptr ObjectPoolManager::CreatePoolAsync(lua::LuaFunction function, const std::string& poolName,
@@ -100,7 +104,8 @@ GameObjectPool::Ptr ObjectPoolManager::CreatePoolAsync(lua::LuaFunction function
             function.CallOrReport(pool);
             function.Dispose();
         };
-    return CreatePoolAsync(poolName, poolPath, checkTime, isRestoreLayer, initSize, maxSize, std::move(finish));
+    return CreatePoolAsync(poolName, poolPath, checkTime, isRestoreLayer, initSize, maxSize,
+                           std::move(finish));
 }
 
 GameObjectPool::Ptr ObjectPoolManager::GetPool(const std::string& poolName) const {
@@ -115,12 +120,13 @@ GameObject* ObjectPoolManager::GetObject(const std::string& poolName) {
     }
     GameObject* instance = pool->NextAvailableObject();
     if (!instance)
-        engine::Debug::LogWarning("No object available in pool. Consider setting fixedSize to false.: " + poolName);
+        engine::Debug::LogWarning("No object available in pool. Consider setting fixedSize to false.: " +
+                                  poolName);
     return instance;
 }
 
-GameObject* ObjectPoolManager::GetObject(const std::string& poolName, const std::string& poolPath, int initSize,
-                                         float checkTime, bool isRestoreLayer) {
+GameObject* ObjectPoolManager::GetObject(const std::string& poolName, const std::string& poolPath,
+                                         int initSize, float checkTime, bool isRestoreLayer) {
     if (!m_GameObjectPools.contains(poolName) && !poolPath.empty())
         CreatePool(poolName, poolPath, checkTime, isRestoreLayer, initSize, kCreatedMaxSize, {});
     return GetObject(poolName);
@@ -264,7 +270,8 @@ void ObjectPoolManager::FinishGroup(std::vector<lua::LuaFunction>& functions, bo
     }
 }
 
-void ObjectPoolManager::PreloadPool(const std::string& key, const lua::LuaTable& table, lua::LuaFunction finish) {
+void ObjectPoolManager::PreloadPool(const std::string& key, const lua::LuaTable& table,
+                                    lua::LuaFunction finish) {
     if (!table || key.empty()) {
         if (finish) {
             finish.CallOrReport(false);
@@ -282,8 +289,8 @@ void ObjectPoolManager::PreloadPool(const std::string& key, const lua::LuaTable&
 
     auto group = std::find_if(m_CreatingPoolNames.begin(), m_CreatingPoolNames.end(),
                               [&](const auto& entry) { return entry.first == key; });
-    std::shared_ptr<std::vector<std::string>> creating =
-        group != m_CreatingPoolNames.end() && group->second ? group->second
+    std::shared_ptr<std::vector<std::string>> creating = group != m_CreatingPoolNames.end() && group->second
+                                                             ? group->second
                                                              : std::make_shared<std::vector<std::string>>();
 
     std::vector<lua::LuaTable> records;

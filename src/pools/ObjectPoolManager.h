@@ -64,8 +64,9 @@ public:
     void PreloadPool(const std::string& key, const lua::LuaTable& table, lua::LuaFunction finish);
     GameObjectPool::Ptr CreatePool(const std::string& poolName, const std::string& poolPath, float checkTime,
                                    bool isRestoreLayer, int initSize, int maxSize, PoolCallback finish);
-    GameObjectPool::Ptr CreatePoolAsync(const std::string& poolName, const std::string& poolPath, float checkTime,
-                                        bool isRestoreLayer, int initSize, int maxSize, PoolCallback finish);
+    GameObjectPool::Ptr CreatePoolAsync(const std::string& poolName, const std::string& poolPath,
+                                        float checkTime, bool isRestoreLayer, int initSize, int maxSize,
+                                        PoolCallback finish);
     // The function receives the pool once it is ready, and is then disposed.
     GameObjectPool::Ptr CreatePoolAsync(lua::LuaFunction function, const std::string& poolName,
                                         const std::string& poolPath, float checkTime, bool isRestoreLayer,

@@ -43,14 +43,16 @@ void BindGameObjectPool(lua_State* L) {
         .Method("GetPoolCurAllSize", &Pool::GetPoolCurAllSize)
         .Method("GetPoolInitSize", &Pool::GetPoolInitSize)
         .Method("GetPoolMaxSize", &Pool::GetPoolMaxSize)
-        .Method("AddObjectToPool", [](Pool& p, Ref<GameObject> instance) { p.AddObjectToPool(instance.Get()); })
+        .Method("AddObjectToPool",
+                [](Pool& p, Ref<GameObject> instance) { p.AddObjectToPool(instance.Get()); })
         .Method("NewObjectInstance", [](Pool& p) { return Ref<GameObject>(p.NewObjectInstance()); })
         .Method("NextAvailableObject", [](Pool& p) { return Ref<GameObject>(p.NextAvailableObject()); })
         .Method("ReturnObjectToPool",
                 [](Pool& p, const std::string& name, Ref<GameObject> instance, bool isNormalize) {
                     p.ReturnObjectToPool(name, instance.Get(), isNormalize);
                 })
-        .Method("NormalizeObjPool", [](Pool& p, Ref<GameObject> instance) { p.NormalizeObjPool(instance.Get()); })
+        .Method("NormalizeObjPool",
+                [](Pool& p, Ref<GameObject> instance) { p.NormalizeObjPool(instance.Get()); })
         .Method("ReturnAllActiveGO", &Pool::ReturnAllActiveGO)
         .Method("DestroyObject", &Pool::DestroyObject)
         .Method("UpdatePoolSize", &Pool::UpdatePoolSize)
@@ -67,36 +69,35 @@ void BindObjectPoolManager(lua_State* L) {
                     return m.CreatePool(name, path, checkTime, isRestoreLayer, initSize, maxSize,
                                         ScriptPoolCallback(std::move(finish)));
                 })
-        .Method("CreatePoolAsync",
-                lua::Overloads(
-                    [](Manager& m, const std::string& name, const std::string& path, float checkTime,
-                       bool isRestoreLayer, int initSize, int maxSize, lua::LuaFunction finish) {
-                        return m.CreatePoolAsync(name, path, checkTime, isRestoreLayer, initSize, maxSize,
-                                                 ScriptPoolCallback(std::move(finish)));
-                    },
-                    [](Manager& m, lua::LuaFunction function, const std::string& name, const std::string& path,
-                       float checkTime, bool isRestoreLayer, int initSize, int maxSize) {
-                        return m.CreatePoolAsync(std::move(function), name, path, checkTime, isRestoreLayer,
-                                                 initSize, maxSize);
-                    }))
+        .Method(
+            "CreatePoolAsync",
+            lua::Overloads(
+                [](Manager& m, const std::string& name, const std::string& path, float checkTime,
+                   bool isRestoreLayer, int initSize, int maxSize, lua::LuaFunction finish) {
+                    return m.CreatePoolAsync(name, path, checkTime, isRestoreLayer, initSize, maxSize,
+                                             ScriptPoolCallback(std::move(finish)));
+                },
+                [](Manager& m, lua::LuaFunction function, const std::string& name, const std::string& path,
+                   float checkTime, bool isRestoreLayer, int initSize, int maxSize) {
+                    return m.CreatePoolAsync(std::move(function), name, path, checkTime, isRestoreLayer,
+                                             initSize, maxSize);
+                }))
         .Method("GetPool", &Manager::GetPool)
         .Method("GetObject",
                 lua::Overloads(
                     [](Manager& m, const std::string& name) { return Ref<GameObject>(m.GetObject(name)); },
-                    [](Manager& m, const std::string& name, const std::string& path, int initSize, float checkTime,
-                       bool isRestoreLayer) {
+                    [](Manager& m, const std::string& name, const std::string& path, int initSize,
+                       float checkTime, bool isRestoreLayer) {
                         return Ref<GameObject>(m.GetObject(name, path, initSize, checkTime, isRestoreLayer));
                     }))
         .Method("GetObjectAsync",
                 [](Manager& m, lua::LuaFunction function, const std::string& name, const std::string& path,
                    int initSize, float checkTime, bool isRestoreLayer) {
-                    m.GetObjectAsync(ScriptObjectCallback(std::move(function)), name, path, initSize, checkTime,
-                                     isRestoreLayer);
+                    m.GetObjectAsync(ScriptObjectCallback(std::move(function)), name, path, initSize,
+                                     checkTime, isRestoreLayer);
                 })
-        .Method("Release",
-                [](Manager& m, const std::string& name, Ref<GameObject> instance, bool isNormalize) {
-                    return m.Release(name, instance.Get(), isNormalize);
-                })
+        .Method("Release", [](Manager& m, const std::string& name, Ref<GameObject> instance,
+                              bool isNormalize) { return m.Release(name, instance.Get(), isNormalize); })
         .Method("ReturnAllActiveGO", &Manager::ReturnAllActiveGO)
         .Method("DestroyObject", &Manager::DestroyObject)
         .Method("DestroyAllObject", &Manager::DestroyAllObject)

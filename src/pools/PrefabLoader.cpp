@@ -50,8 +50,8 @@ GameObject* PrefabLoader::AddGameObject(kelp::GLoader3D* loader, const std::stri
     return instance;
 }
 
-PrefabLoader::Wrapper PrefabLoader::AddShaderObject(Wrapper wrapper, kelp::GGraph* graph, const std::string& path,
-                                                    float nPosZ) {
+PrefabLoader::Wrapper PrefabLoader::AddShaderObject(Wrapper wrapper, kelp::GGraph* graph,
+                                                    const std::string& path, float nPosZ) {
     GameObject* instance = ResourceMgrEx::Instance()->LoadPrefab(path);
     if (!wrapper) wrapper = std::make_shared<kelp::GoWrapper>();
     // A template that failed to load leaves the wrapper without a target.
@@ -66,29 +66,30 @@ PrefabLoader::Wrapper PrefabLoader::AddShaderObject(Wrapper wrapper, kelp::GGrap
     return wrapper;
 }
 
-PrefabLoader::Wrapper PrefabLoader::AddShaderObject(Wrapper wrapper, kelp::GGraph* graph, const std::string& path,
-                                                    Vector3 scale, Vector3 rotation, Vector3 diffPos,
-                                                    BoundCallback onBound, float nPosZ, bool isMask) {
+PrefabLoader::Wrapper PrefabLoader::AddShaderObject(Wrapper wrapper, kelp::GGraph* graph,
+                                                    const std::string& path, Vector3 scale, Vector3 rotation,
+                                                    Vector3 diffPos, BoundCallback onBound, float nPosZ,
+                                                    bool isMask) {
     if (!wrapper) wrapper = std::make_shared<kelp::GoWrapper>();
     std::string fullPath(kResourceRoot);
     fullPath += path;
     fullPath += kTemplateSuffix;
-    kelp::Ref<kelp::GGraph> host = graph ? kelp::Ref<kelp::GGraph>(std::static_pointer_cast<kelp::GGraph>(
-                                               graph->shared_from_this()))
-                                         : kelp::Ref<kelp::GGraph>();
-    ResourceMgrEx::Instance()->InstantiateAsync(
-        fullPath, [wrapper, host, scale, rotation, diffPos, onBound = std::move(onBound), nPosZ,
-                   isMask](GameObject* instance) {
-            BindGoWrapper(wrapper, host.Get(), instance, scale, rotation, diffPos, nPosZ, isMask);
-            if (onBound) onBound(instance);
-        });
+    kelp::Ref<kelp::GGraph> host =
+        graph ? kelp::Ref<kelp::GGraph>(std::static_pointer_cast<kelp::GGraph>(graph->shared_from_this()))
+              : kelp::Ref<kelp::GGraph>();
+    ResourceMgrEx::Instance()->InstantiateAsync(fullPath, [wrapper, host, scale, rotation, diffPos,
+                                                           onBound = std::move(onBound), nPosZ,
+                                                           isMask](GameObject* instance) {
+        BindGoWrapper(wrapper, host.Get(), instance, scale, rotation, diffPos, nPosZ, isMask);
+        if (onBound) onBound(instance);
+    });
     return wrapper;
 }
 
-PrefabLoader::Wrapper PrefabLoader::AddPrefabOnPool(Wrapper wrapper, kelp::GGraph* graph, const std::string& path,
-                                                    Vector3 scale, Vector3 rotation, Vector3 diffPos, float nPosZ,
-                                                    bool isMask, int initSize, float poolCheckTime,
-                                                    bool isRestoreLayer) {
+PrefabLoader::Wrapper PrefabLoader::AddPrefabOnPool(Wrapper wrapper, kelp::GGraph* graph,
+                                                    const std::string& path, Vector3 scale, Vector3 rotation,
+                                                    Vector3 diffPos, float nPosZ, bool isMask, int initSize,
+                                                    float poolCheckTime, bool isRestoreLayer) {
     ObjectPoolManager* pools = Pools();
     if (!pools) {
         engine::Debug::LogError("AddPrefabOnPool: the manager \"ObjectPoolManager\" is not registered");
@@ -101,8 +102,8 @@ PrefabLoader::Wrapper PrefabLoader::AddPrefabOnPool(Wrapper wrapper, kelp::GGrap
     return wrapper;
 }
 
-void PrefabLoader::BindGoWrapper(const Wrapper& wrapper, kelp::GGraph* graph, GameObject* instance, Vector3 scale,
-                                 Vector3 rotation, Vector3 diffPos, float nPosZ, bool isMask) {
+void PrefabLoader::BindGoWrapper(const Wrapper& wrapper, kelp::GGraph* graph, GameObject* instance,
+                                 Vector3 scale, Vector3 rotation, Vector3 diffPos, float nPosZ, bool isMask) {
     if (!instance || instance->destroyed() || !wrapper) return;
     DestroyShown(wrapper, instance);
     engine::Transform& t = instance->transform();

@@ -28,14 +28,16 @@ public:
 
     static engine::GameObject* GetGameObject(const std::string& path);
     static engine::GameObject* AddGameObject(kelp::GLoader3D* loader, const std::string& path);
-    static Wrapper AddShaderObject(Wrapper wrapper, kelp::GGraph* graph, const std::string& path, float nPosZ);
+    static Wrapper AddShaderObject(Wrapper wrapper, kelp::GGraph* graph, const std::string& path,
+                                   float nPosZ);
     // Returns the wrapper at once; `onBound` (may be empty) runs after the new object is bound.
     static Wrapper AddShaderObject(Wrapper wrapper, kelp::GGraph* graph, const std::string& path,
                                    engine::Vector3 scale, engine::Vector3 rotation, engine::Vector3 diffPos,
                                    BoundCallback onBound, float nPosZ, bool isMask);
     static Wrapper AddPrefabOnPool(Wrapper wrapper, kelp::GGraph* graph, const std::string& path,
                                    engine::Vector3 scale, engine::Vector3 rotation, engine::Vector3 diffPos,
-                                   float nPosZ, bool isMask, int initSize, float poolCheckTime, bool isRestoreLayer);
+                                   float nPosZ, bool isMask, int initSize, float poolCheckTime,
+                                   bool isRestoreLayer);
     static void BindGoWrapper(const Wrapper& wrapper, kelp::GGraph* graph, engine::GameObject* instance,
                               engine::Vector3 scale, engine::Vector3 rotation, engine::Vector3 diffPos,
                               float nPosZ, bool isMask);

@@ -38,21 +38,23 @@ void BindPrefabLoader(lua_State* L) {
                                 function.CallOrReport(Ref<GameObject>(instance));
                                 function.Dispose();
                             };
-                        return PrefabLoader::AddShaderObject(std::move(wrapper), graph.Get(), path, scale, rotation,
-                                                             diffPos, std::move(onBound), nPosZ, isMask);
+                        return PrefabLoader::AddShaderObject(std::move(wrapper), graph.Get(), path, scale,
+                                                             rotation, diffPos, std::move(onBound), nPosZ,
+                                                             isMask);
                     }))
         .Static("AddPrefabOnPool",
                 [](Wrapper wrapper, Graph graph, const std::string& path, Vector3 scale, Vector3 rotation,
-                   Vector3 diffPos, float nPosZ, bool isMask, int initSize, float poolCheckTime, bool isRestoreLayer) {
-                    return PrefabLoader::AddPrefabOnPool(std::move(wrapper), graph.Get(), path, scale, rotation,
-                                                         diffPos, nPosZ, isMask, initSize, poolCheckTime,
-                                                         isRestoreLayer);
+                   Vector3 diffPos, float nPosZ, bool isMask, int initSize, float poolCheckTime,
+                   bool isRestoreLayer) {
+                    return PrefabLoader::AddPrefabOnPool(std::move(wrapper), graph.Get(), path, scale,
+                                                         rotation, diffPos, nPosZ, isMask, initSize,
+                                                         poolCheckTime, isRestoreLayer);
                 })
         .Static("BindGoWrapper",
                 [](Wrapper wrapper, Graph graph, Ref<GameObject> instance, Vector3 scale, Vector3 rotation,
                    Vector3 diffPos, float nPosZ, bool isMask) {
-                    PrefabLoader::BindGoWrapper(wrapper, graph.Get(), instance.Get(), scale, rotation, diffPos,
-                                                nPosZ, isMask);
+                    PrefabLoader::BindGoWrapper(wrapper, graph.Get(), instance.Get(), scale, rotation,
+                                                diffPos, nPosZ, isMask);
                 })
         .Static("ReturnGoWrapperPrefab",
                 [](Ref<GameObject> instance, const std::string& path) {

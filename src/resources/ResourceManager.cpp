@@ -12,7 +12,6 @@
 
 namespace kx {
 
-
 using engine::Debug;
 
 namespace {
@@ -35,23 +34,23 @@ std::vector<ScriptObject> ForScripts(const ResourceManager::Objects& objects) {
 void ResourceManager::Initialize(const std::string& manifestName, std::function<void()> completed) {
     m_BaseDownloadingURL = Util::GetRelativePath();
     engine::Ref<ResourceManager> self(this);
-    LoadAsset(
-        engine::AssetType::AssetBundleManifest, manifestName, {std::string(kManifestAssetName)},
-        [self, completed = std::move(completed)](const Objects& objects) {
-            ResourceManager* manager = self.Get();
-            auto* manifest = !manager || objects.empty()
-                                 ? nullptr
-                                 : dynamic_cast<engine::AssetBundleManifest*>(objects.front().Get());
-            if (manifest) {
-                manager->m_AssetBundleManifest = manifest;
-                manager->m_AllManifest = manifest->GetAllAssetBundles();
-            }
-            if (completed) completed();
-        },
-        {});
+    LoadAsset(engine::AssetType::AssetBundleManifest, manifestName, {std::string(kManifestAssetName)},
+              [self, completed = std::move(completed)](const Objects& objects) {
+                  ResourceManager* manager = self.Get();
+                  auto* manifest = !manager || objects.empty()
+                                       ? nullptr
+                                       : dynamic_cast<engine::AssetBundleManifest*>(objects.front().Get());
+                  if (manifest) {
+                      manager->m_AssetBundleManifest = manifest;
+                      manager->m_AllManifest = manifest->GetAllAssetBundles();
+                  }
+                  if (completed) completed();
+              },
+              {});
 }
 
-void ResourceManager::LoadPrefab(const std::string& abName, const std::string& assetName, ObjectsCallback callback) {
+void ResourceManager::LoadPrefab(const std::string& abName, const std::string& assetName,
+                                 ObjectsCallback callback) {
     LoadAsset(engine::AssetType::GameObject, abName, {assetName}, std::move(callback), {});
 }
 
@@ -65,8 +64,9 @@ void ResourceManager::LoadPrefab(const std::string& abName, std::vector<std::str
     LoadAsset(engine::AssetType::GameObject, abName, std::move(assetNames), {}, std::move(function));
 }
 
-void ResourceManager::LoadAsset(engine::AssetType type, const std::string& abName, std::vector<std::string> assetNames,
-                                ObjectsCallback sharpFunc, lua::LuaFunction luaFunc) {
+void ResourceManager::LoadAsset(engine::AssetType type, const std::string& abName,
+                                std::vector<std::string> assetNames, ObjectsCallback sharpFunc,
+                                lua::LuaFunction luaFunc) {
     LoadAssetRequest request{type, std::move(assetNames), std::move(luaFunc), std::move(sharpFunc)};
     const std::optional<std::string> path = GetRealAssetPath(abName);
     if (!path) {
@@ -202,7 +202,8 @@ engine::FrameTask ResourceManager::OnLoadAssetBundle(std::string abName, engine:
         bool missing = false;
         for (const std::string& dependency : dependencies) {
             if (std::find(chain.begin(), chain.end(), dependency) != chain.end()) continue; // a cycle
-            if (!m_LoadedAssetBundles.contains(dependency)) co_await OnLoadAssetBundle(dependency, type, chain);
+            if (!m_LoadedAssetBundles.contains(dependency))
+                co_await OnLoadAssetBundle(dependency, type, chain);
             if (auto it = m_LoadedAssetBundles.find(dependency); it != m_LoadedAssetBundles.end()) {
                 ++it->second->m_ReferencedCount;
                 held.push_back(dependency);
@@ -236,9 +237,11 @@ engine::FrameTask ResourceManager::OnLoadAssetBundle(std::string abName, engine:
 void ResourceManager::UnloadAssetBundle(const std::string& abName, bool isThorough) {
     const std::optional<std::string> path = GetRealAssetPath(abName);
     const std::string shown = path.value_or(std::string());
-    Debug::Log(std::to_string(m_LoadedAssetBundles.size()) + " assetbundle(s) in memory before unloading " + shown);
+    Debug::Log(std::to_string(m_LoadedAssetBundles.size()) + " assetbundle(s) in memory before unloading " +
+               shown);
     if (path) UnloadAssetBundleInternal(*path, isThorough);
-    Debug::Log(std::to_string(m_LoadedAssetBundles.size()) + " assetbundle(s) in memory after unloading " + shown);
+    Debug::Log(std::to_string(m_LoadedAssetBundles.size()) + " assetbundle(s) in memory after unloading " +
+               shown);
 }
 
 void ResourceManager::UnloadAssetBundleInternal(const std::string& abName, bool isThorough) {

@@ -69,7 +69,8 @@ public:
     void LoadPrefab(const std::string& abName, const std::string& assetName, ObjectsCallback callback);
     void LoadPrefab(const std::string& abName, std::vector<std::string> assetNames, ObjectsCallback callback);
     // The function receives the array of loaded objects once, and is then disposed.
-    void LoadPrefab(const std::string& abName, std::vector<std::string> assetNames, lua::LuaFunction function);
+    void LoadPrefab(const std::string& abName, std::vector<std::string> assetNames,
+                    lua::LuaFunction function);
     void UnloadAssetBundle(const std::string& abName, bool isThorough);
 
     // The common entry of every load.
@@ -92,7 +93,8 @@ public:
 private:
     engine::FrameTask OnLoadAsset(std::string abName, engine::AssetType type);
     // `chain`: the bundles whose fetch waits for this one (a dependency cycle is not followed).
-    engine::FrameTask OnLoadAssetBundle(std::string abName, engine::AssetType type, std::vector<std::string> chain);
+    engine::FrameTask OnLoadAssetBundle(std::string abName, engine::AssetType type,
+                                        std::vector<std::string> chain);
     engine::FrameTask AnswerLater(std::shared_ptr<RequestList> requests);
     void UnloadAssetBundleInternal(const std::string& abName, bool isThorough);
     void GiveBack(const std::vector<std::string>& bundles);

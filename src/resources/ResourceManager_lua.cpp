@@ -29,12 +29,15 @@ void BindResourceManager(lua_State* L) {
                         m.LoadPrefab(abName, std::vector<std::string>{assetName}, std::move(function));
                     },
                     [](Manager& m, const std::string& abName, std::vector<std::string> assetNames,
-                       lua::LuaFunction function) { m.LoadPrefab(abName, std::move(assetNames), std::move(function)); }))
-        .Method("UnloadAssetBundle",
-                lua::Overloads([](Manager& m, const std::string& abName) { m.UnloadAssetBundle(abName, false); },
-                               [](Manager& m, const std::string& abName, bool isThorough) {
-                                   m.UnloadAssetBundle(abName, isThorough);
-                               }));
+                       lua::LuaFunction function) {
+                        m.LoadPrefab(abName, std::move(assetNames), std::move(function));
+                    }))
+        .Method(
+            "UnloadAssetBundle",
+            lua::Overloads([](Manager& m, const std::string& abName) { m.UnloadAssetBundle(abName, false); },
+                           [](Manager& m, const std::string& abName, bool isThorough) {
+                               m.UnloadAssetBundle(abName, isThorough);
+                           }));
 }
 
 // The module's other classes still bind through BindResources until the explicit list lands.

@@ -40,11 +40,14 @@ std::string FiftyObjectTemplate() {
     for (int i = 0; i < 7; ++i) {
         std::string grandchildren;
         for (int j = 0; j < 6; ++j)
-            grandchildren += fmt::format(R"({}{{"name": "Part{}_{}", "position": {{"x": {}, "y": 1, "z": 0}}}})",
-                                         j ? "," : "", i, j, j);
-        children += fmt::format(R"({}{{"name": "Limb{}", "children": [{}]}})", i ? "," : "", i, grandchildren);
+            grandchildren +=
+                fmt::format(R"({}{{"name": "Part{}_{}", "position": {{"x": {}, "y": 1, "z": 0}}}})",
+                            j ? "," : "", i, j, j);
+        children +=
+            fmt::format(R"({}{{"name": "Limb{}", "children": [{}]}})", i ? "," : "", i, grandchildren);
     }
-    return fmt::format(R"({{"format": "kx.prefab/1", "objects": [{{"name": "Unit", "children": [{}]}}]}})", children);
+    return fmt::format(R"({{"format": "kx.prefab/1", "objects": [{{"name": "Unit", "children": [{}]}}]}})",
+                       children);
 }
 
 struct Content {
@@ -91,7 +94,8 @@ Content& Shared() {
         engine::BundleWriter writer(info->name);
         writer.Add(kTemplate, FiftyObjectTemplate());
         std::string error;
-        if (!writer.Write(c.root / "streaming" / "Bundles" / info->name, error)) throw std::runtime_error(error);
+        if (!writer.Write(c.root / "streaming" / "Bundles" / info->name, error))
+            throw std::runtime_error(error);
         manifest->nameWithBundles[info->name] = info;
         manifest->bundles.push_back(info);
         manifest->Remapping();
@@ -110,7 +114,8 @@ Content& Shared() {
 
 int CountTree(const engine::Transform& t) {
     int n = 1;
-    for (int i = 0; i < t.childCount(); ++i) n += CountTree(*t.GetChild(i));
+    for (int i = 0; i < t.childCount(); ++i)
+        n += CountTree(*t.GetChild(i));
     return n;
 }
 
@@ -127,7 +132,8 @@ void BM_PoolTakeAndReturn(benchmark::State& state) {
         Frame();
     }
     state.SetItemsProcessed(state.iterations() * kBatch);
-    state.counters["objects"] = benchmark::Counter(static_cast<double>(objects), benchmark::Counter::kAvgIterations);
+    state.counters["objects"] =
+        benchmark::Counter(static_cast<double>(objects), benchmark::Counter::kAvgIterations);
 }
 
 void BM_InstantiateAndDestroy(benchmark::State& state) {
@@ -143,7 +149,8 @@ void BM_InstantiateAndDestroy(benchmark::State& state) {
     }
     if (CountTree(c.original->transform()) != 50) state.SkipWithError("the template is not 50 objects");
     state.SetItemsProcessed(state.iterations() * kBatch);
-    state.counters["objects"] = benchmark::Counter(static_cast<double>(objects), benchmark::Counter::kAvgIterations);
+    state.counters["objects"] =
+        benchmark::Counter(static_cast<double>(objects), benchmark::Counter::kAvgIterations);
 }
 
 void BM_Frame(benchmark::State& state) {

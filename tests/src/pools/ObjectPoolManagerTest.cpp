@@ -102,7 +102,8 @@ TEST_F(ObjectPoolManagerTest, NormalisingWithTwoIdleInstancesLeavesOneAndSetsThe
     auto pool = Pool("Hero", kHero, 3);
     GameObject* taken = manager->GetObject("Hero");
     std::vector<GameObject*> idle;
-    for (const auto& i : pool->availableObjStack) idle.push_back(i.Get());
+    for (const auto& i : pool->availableObjStack)
+        idle.push_back(i.Get());
     ASSERT_EQ(idle.size(), 2u);
 
     engine::Ref<GameObject> returned(taken), top(idle[1]), bottom(idle[0]);
@@ -137,8 +138,10 @@ TEST_F(ObjectPoolManagerTest, AnInitialSizeOfZeroKeepsOneInstanceForOnePeriodThe
 TEST_F(ObjectPoolManagerTest, TheIdleCheckTrimsOneSurplusInstancePerPeriodAndStopsWhileInstancesAreOut) {
     auto pool = Pool("Hero", kHero, 1, 1);
     std::vector<GameObject*> out;
-    for (int i = 0; i < 4; ++i) out.push_back(manager->GetObject("Hero"));
-    for (GameObject* o : out) manager->Release("Hero", o, false);
+    for (int i = 0; i < 4; ++i)
+        out.push_back(manager->GetObject("Hero"));
+    for (GameObject* o : out)
+        manager->Release("Hero", o, false);
     ASSERT_EQ(pool->GetPoolAvailableSize(), 4);
     engine::Ref<GameObject> lastReturned(out.back());
     Run(1.05);
@@ -177,7 +180,8 @@ TEST_F(ObjectPoolManagerTest, TheActiveCheckDropsDestroyedInstancesAndThenThePoo
 
 TEST_F(ObjectPoolManagerTest, CreatePoolAsyncCompletesLaterAndAnExistingNameOnlyGetsNewLimits) {
     int finished = 0;
-    auto pool = manager->CreatePoolAsync("Hero", kHero, 4, false, 2, 6, [&](const GameObjectPool::Ptr&) { ++finished; });
+    auto pool = manager->CreatePoolAsync("Hero", kHero, 4, false, 2, 6,
+                                         [&](const GameObjectPool::Ptr&) { ++finished; });
     EXPECT_EQ(manager->GetPool("Hero"), pool) << "stored before it completes";
     EXPECT_FALSE(pool->PoolIsReady());
     EXPECT_EQ(pool->GetPoolAvailableSize(), 0);
@@ -185,7 +189,8 @@ TEST_F(ObjectPoolManagerTest, CreatePoolAsyncCompletesLaterAndAnExistingNameOnly
     manager->GetObjectAsync([&](GameObject* o) { got.push_back(o); }, "Hero", kHero, 1, 10, false);
     EXPECT_TRUE(got.empty()) << "waits for the template";
 
-    auto again = manager->CreatePoolAsync("Hero", kHero, 4, false, 3, 1, [&](const GameObjectPool::Ptr&) { ++finished; });
+    auto again = manager->CreatePoolAsync("Hero", kHero, 4, false, 3, 1,
+                                          [&](const GameObjectPool::Ptr&) { ++finished; });
     EXPECT_EQ(again, pool);
     EXPECT_EQ(pool->poolSize, 3);
     EXPECT_EQ(pool->maxSize, 3);
@@ -238,12 +243,14 @@ TEST_F(ObjectPoolManagerTest, FuzzyDestroyPoolsDropsEveryPoolWhoseNameContainsTh
         std::set<std::string> kept;
     };
     const std::vector<std::string> names = {"fx_hit", "ui_fx_glow", "glow_fx", "hero"};
-    for (const Case& c : {Case{"fx_hit", {"ui_fx_glow", "glow_fx", "hero"}}, Case{"_fx_", {"fx_hit", "glow_fx", "hero"}},
-                          Case{"_fx", {"fx_hit", "hero"}}, Case{"fx", {"hero"}},
-                          Case{"none", {"fx_hit", "ui_fx_glow", "glow_fx", "hero"}}}) {
-        for (const auto& name : names) Pool(name);
+    for (const Case& c : {Case{"fx_hit", {"ui_fx_glow", "glow_fx", "hero"}},
+                          Case{"_fx_", {"fx_hit", "glow_fx", "hero"}}, Case{"_fx", {"fx_hit", "hero"}},
+                          Case{"fx", {"hero"}}, Case{"none", {"fx_hit", "ui_fx_glow", "glow_fx", "hero"}}}) {
+        for (const auto& name : names)
+            Pool(name);
         manager->FuzzyDestroyPools(c.key);
-        std::set<std::string> kept(manager->m_GameObjectPools.names().begin(), manager->m_GameObjectPools.names().end());
+        std::set<std::string> kept(manager->m_GameObjectPools.names().begin(),
+                                   manager->m_GameObjectPools.names().end());
         EXPECT_EQ(kept, c.kept) << c.key;
         manager->DestroyAllObject();
         EXPECT_EQ(manager->m_GameObjectPools.size(), 0u);
@@ -276,7 +283,8 @@ TEST_F(ObjectPoolManagerTest, UnknownNamesWarnAndGiveNothing) {
     EXPECT_EQ(got[0], nullptr);
     manager->ReturnAllActiveGO("none");
     manager->SetPoolLimit("none", 1, 1);
-    EXPECT_EQ(manager->GetPoolSize("none") + manager->GetPoolCurSize("none") + manager->GetPoolMaxSize("none"), 0);
+    EXPECT_EQ(
+        manager->GetPoolSize("none") + manager->GetPoolCurSize("none") + manager->GetPoolMaxSize("none"), 0);
     for (const char* text : {"Invalid pool name specified: none", "No pool available with name: none",
                              "pool == null, poolName = none"})
         EXPECT_TRUE(env.log.Contains(text, LogType::Warning)) << text;
@@ -285,10 +293,12 @@ TEST_F(ObjectPoolManagerTest, UnknownNamesWarnAndGiveNothing) {
 
 TEST_F(ObjectPoolManagerTest, ATemplateThatCannotBeInstantiatedGivesThePoolErrorAndNullTakes) {
     int finished = 0;
-    auto pool = manager->CreatePool("Broken", kBroken, 10, false, 2, 5, [&](const GameObjectPool::Ptr&) { ++finished; });
+    auto pool = manager->CreatePool("Broken", kBroken, 10, false, 2, 5,
+                                    [&](const GameObjectPool::Ptr&) { ++finished; });
     ASSERT_NE(pool, nullptr);
     EXPECT_EQ(finished, 1);
-    EXPECT_EQ(Lines(LogType::Error, "!!!!!!!!!!!!!!!!poolNamePath NO poolObjectPrefab, poolName = Broken"), 2);
+    EXPECT_EQ(Lines(LogType::Error, "!!!!!!!!!!!!!!!!poolNamePath NO poolObjectPrefab, poolName = Broken"),
+              2);
     EXPECT_EQ(manager->GetObject("Broken"), nullptr);
     EXPECT_TRUE(env.log.Contains("No object available in pool. Consider setting fixedSize to false.: Broken",
                                  LogType::Warning));

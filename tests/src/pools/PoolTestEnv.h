@@ -20,7 +20,8 @@ inline constexpr const char* kMissing = "Assets/ResSource/Models/Missing.prefab"
 inline constexpr const char* kHeroTemplate = R"({"format": "kx.prefab/1", "objects": [
   {"name": "Hero", "layer": 3, "position": {"x": 1, "y": 2, "z": 3},
    "children": [{"name": "Weapon", "layer": 3}]}]})";
-inline constexpr const char* kOtherHeroTemplate = R"({"format": "kx.prefab/1", "objects": [{"name": "OtherHero"}]})";
+inline constexpr const char* kOtherHeroTemplate =
+    R"({"format": "kx.prefab/1", "objects": [{"name": "OtherHero"}]})";
 // Names a component type this build does not have: the template is refused.
 inline constexpr const char* kBrokenTemplate = R"({"format": "kx.prefab/1", "objects": [
   {"name": "Broken", "components": [{"type": "NoSuchComponent"}]}]})";
@@ -29,9 +30,10 @@ class PoolTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterPoolsComponents();
-        env.AddBuiltinContent({{"models.bundle",
-                                {{kHero, kHeroTemplate}, {kOtherHero, kOtherHeroTemplate}, {kBroken, kBrokenTemplate}},
-                                {}}});
+        env.AddBuiltinContent(
+            {{"models.bundle",
+              {{kHero, kHeroTemplate}, {kOtherHero, kOtherHeroTemplate}, {kBroken, kBrokenTemplate}},
+              {}}});
         manager = framework::AppFacade::Instance().AddManager<ObjectPoolManager>(
             std::string(ObjectPoolManager::kManagerName));
         ASSERT_NE(manager, nullptr);
@@ -50,7 +52,8 @@ protected:
     // Messages of that type that are exactly the text.
     int Lines(engine::LogType type, const std::string& text) const {
         int n = 0;
-        for (const auto& line : env.log.texts(type)) n += line == text;
+        for (const auto& line : env.log.texts(type))
+            n += line == text;
         return n;
     }
 

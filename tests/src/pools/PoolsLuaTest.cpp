@@ -34,7 +34,8 @@ protected:
     // The names of `names` that `owner` (a Lua expression) does not have as functions.
     std::string Missing(const std::string& owner, const std::string& names) {
         Run("kxMissing = {} local o = " + owner + " for name in ('" + names +
-            "'):gmatch('%S+') do if type(o[name]) ~= 'function' then kxMissing[#kxMissing + 1] = name end end");
+            "'):gmatch('%S+') do if type(o[name]) ~= 'function' then kxMissing[#kxMissing + 1] = name end "
+            "end");
         return Eval<std::string>("table.concat(kxMissing, ' ')");
     }
 
@@ -42,19 +43,23 @@ protected:
 };
 
 TEST_F(PoolsLuaTest, ScriptsSeeEveryMemberOfThePoolsAndTheTemplateLoader) {
-    Run("pools = AppFacade.GetManager('ObjectPoolManager') pool = pools:CreatePool('Hero', HERO, 5, false, 1, 2, nil)");
-    EXPECT_EQ(Missing("pools", "PreloadPool CreatePool CreatePoolAsync GetPool GetObject GetObjectAsync Release "
-                               "ReturnAllActiveGO DestroyObject DestroyAllObject FuzzyDestroyPools "
-                               "UpdateObjectPoolSize SetPoolLimit GetPoolSize GetPoolCurSize GetPoolMaxSize "
-                               "OnInactiveEvent OnActiveEvent OnDestroyPoolEvent"),
+    Run("pools = AppFacade.GetManager('ObjectPoolManager') pool = pools:CreatePool('Hero', HERO, 5, false, "
+        "1, 2, nil)");
+    EXPECT_EQ(Missing("pools",
+                      "PreloadPool CreatePool CreatePoolAsync GetPool GetObject GetObjectAsync Release "
+                      "ReturnAllActiveGO DestroyObject DestroyAllObject FuzzyDestroyPools "
+                      "UpdateObjectPoolSize SetPoolLimit GetPoolSize GetPoolCurSize GetPoolMaxSize "
+                      "OnInactiveEvent OnActiveEvent OnDestroyPoolEvent"),
               "");
-    EXPECT_EQ(Missing("pool", "PoolIsReady SetPoolLimit GetPoolAvailableSize GetPoolAciveSize GetPoolCurAllSize "
-                              "GetPoolInitSize GetPoolMaxSize AddObjectToPool NewObjectInstance "
-                              "NextAvailableObject ReturnObjectToPool NormalizeObjPool ReturnAllActiveGO "
-                              "DestroyObject UpdatePoolSize CheckCallbackCondition"),
+    EXPECT_EQ(Missing("pool",
+                      "PoolIsReady SetPoolLimit GetPoolAvailableSize GetPoolAciveSize GetPoolCurAllSize "
+                      "GetPoolInitSize GetPoolMaxSize AddObjectToPool NewObjectInstance "
+                      "NextAvailableObject ReturnObjectToPool NormalizeObjPool ReturnAllActiveGO "
+                      "DestroyObject UpdatePoolSize CheckCallbackCondition"),
               "");
-    EXPECT_EQ(Missing("PrefabLoader", "GetGameObject AddGameObject AddShaderObject AddPrefabOnPool BindGoWrapper "
-                                      "ReturnGoWrapperPrefab GetWrapper GetMillisecond SetPoolLimit"),
+    EXPECT_EQ(Missing("PrefabLoader",
+                      "GetGameObject AddGameObject AddShaderObject AddPrefabOnPool BindGoWrapper "
+                      "ReturnGoWrapperPrefab GetWrapper GetMillisecond SetPoolLimit"),
               "");
     EXPECT_EQ(Eval<std::string>("pool.poolName"), "Hero");
 }

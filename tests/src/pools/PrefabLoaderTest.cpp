@@ -26,8 +26,8 @@ void ExpectVector(Vector3 got, Vector3 want, const char* what) {
 }
 
 TEST_F(PrefabLoaderTest, APooledModelIsBoundIntoTheGraphAndGoesBackReset) {
-    auto wrapper = PrefabLoader::AddPrefabOnPool(nullptr, graph.Get(), kHero, {2, 2, 2}, {0, 90, 0}, {1, 0, 0}, 50,
-                                                 true, 1, 10, false);
+    auto wrapper = PrefabLoader::AddPrefabOnPool(nullptr, graph.Get(), kHero, {2, 2, 2}, {0, 90, 0},
+                                                 {1, 0, 0}, 50, true, 1, 10, false);
     ASSERT_NE(wrapper, nullptr);
     EXPECT_EQ(graph->nativeObject(), wrapper);
     GameObject* hero = wrapper->wrapTarget();
@@ -40,7 +40,8 @@ TEST_F(PrefabLoaderTest, APooledModelIsBoundIntoTheGraphAndGoesBackReset) {
     EXPECT_EQ(manager->GetPoolMaxSize("Hero"), 99) << "the pool is named after the template file";
 
     // Another template of the same file name shares the pool (and so its template).
-    auto other = PrefabLoader::AddPrefabOnPool(nullptr, nullptr, kOtherHero, {1, 1, 1}, {}, {}, 0, false, 1, 10, false);
+    auto other = PrefabLoader::AddPrefabOnPool(nullptr, nullptr, kOtherHero, {1, 1, 1}, {}, {}, 0, false, 1,
+                                               10, false);
     EXPECT_EQ(other->wrapTarget()->name(), "Hero(Clone)");
     EXPECT_EQ(manager->m_GameObjectPools.size(), 1u);
 
@@ -53,7 +54,8 @@ TEST_F(PrefabLoaderTest, APooledModelIsBoundIntoTheGraphAndGoesBackReset) {
 }
 
 TEST_F(PrefabLoaderTest, BindingASecondObjectDestroysTheFirstAtOnceEvenWhenPooled) {
-    auto wrapper = PrefabLoader::AddPrefabOnPool(nullptr, graph.Get(), kHero, {1, 1, 1}, {}, {}, 0, false, 1, 10, false);
+    auto wrapper =
+        PrefabLoader::AddPrefabOnPool(nullptr, graph.Get(), kHero, {1, 1, 1}, {}, {}, 0, false, 1, 10, false);
     GameObject* pooled = wrapper->wrapTarget();
     GameObject* next = manager->GetObject("Hero");
     PrefabLoader::BindGoWrapper(wrapper, graph.Get(), next, {1, 1, 1}, {}, {}, 0, false);
@@ -64,7 +66,8 @@ TEST_F(PrefabLoaderTest, BindingASecondObjectDestroysTheFirstAtOnceEvenWhenPoole
 }
 
 TEST_F(PrefabLoaderTest, GivingBackToAPoolThatDoesNotExistWarnsAndLeavesTheObject) {
-    auto wrapper = PrefabLoader::AddPrefabOnPool(nullptr, graph.Get(), kHero, {1, 1, 1}, {}, {}, 0, false, 1, 10, false);
+    auto wrapper =
+        PrefabLoader::AddPrefabOnPool(nullptr, graph.Get(), kHero, {1, 1, 1}, {}, {}, 0, false, 1, 10, false);
     GameObject* hero = wrapper->wrapTarget();
     PrefabLoader::ReturnGoWrapperPrefab(hero, "Assets/ResSource/Models/Nope.prefab");
     EXPECT_TRUE(env.log.Contains("No pool available with name: Nope", LogType::Warning));
@@ -78,11 +81,13 @@ TEST_F(PrefabLoaderTest, GivingBackToAPoolThatDoesNotExistWarnsAndLeavesTheObjec
 TEST_F(PrefabLoaderTest, AnEmptyPoolLeavesTheWrapperUnchanged) {
     auto wrapper = PrefabLoader::GetWrapper();
     EXPECT_FLOAT_EQ(wrapper->position().z, 1000);
-    auto same = PrefabLoader::AddPrefabOnPool(wrapper, graph.Get(), test::kBroken, {1, 1, 1}, {}, {}, 0, false, 1, 10, false);
+    auto same = PrefabLoader::AddPrefabOnPool(wrapper, graph.Get(), test::kBroken, {1, 1, 1}, {}, {}, 0,
+                                              false, 1, 10, false);
     EXPECT_EQ(same, wrapper);
     EXPECT_EQ(wrapper->wrapTarget(), nullptr);
     EXPECT_EQ(graph->nativeObject(), nullptr);
-    EXPECT_TRUE(env.log.Contains("No object available in pool. Consider setting fixedSize to false.: Broken"));
+    EXPECT_TRUE(
+        env.log.Contains("No object available in pool. Consider setting fixedSize to false.: Broken"));
 }
 
 TEST_F(PrefabLoaderTest, TheSynchronousModelFacesTheCameraAtTheGivenDepth) {

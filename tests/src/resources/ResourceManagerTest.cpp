@@ -9,8 +9,8 @@
 #include "platform/lua/LuaState.h"
 #include "src/resources/AssetObjects_lua.h"
 #include "src/resources/ResourceManager.h"
-#include "src/resources/Resources_lua.h"
 #include "src/resources/ResourcesComponents.h"
+#include "src/resources/Resources_lua.h"
 #include "src/scriptbridge/Util.h"
 
 #include <gtest/gtest.h>
@@ -31,15 +31,15 @@ protected:
             std::string(ResourceManager::kManagerName));
         ASSERT_NE(manager, nullptr);
         const auto source = env.root() / "bundle-source";
-        for (const auto& [path, bytes] :
-             std::vector<std::pair<std::string, std::string>>{{"Assets/Demo/Top.prefab", test::TemplateFile("Top")},
-                                                              {"Assets/Demo/Mid.txt", "mid"},
-                                                              {"Assets/Demo/Base.txt", "base"},
-                                                              {"Assets/Demo/Left.prefab", test::TemplateFile("Left")},
-                                                              {"Assets/Demo/Right.prefab", test::TemplateFile("Right")},
-                                                              {"Assets/Demo/Common.txt", "common"},
-                                                              {"Assets/Demo/Corrupt.txt", "corrupt"},
-                                                              {"Assets/Demo/Needy.txt", "needy"}})
+        for (const auto& [path, bytes] : std::vector<std::pair<std::string, std::string>>{
+                 {"Assets/Demo/Top.prefab", test::TemplateFile("Top")},
+                 {"Assets/Demo/Mid.txt", "mid"},
+                 {"Assets/Demo/Base.txt", "base"},
+                 {"Assets/Demo/Left.prefab", test::TemplateFile("Left")},
+                 {"Assets/Demo/Right.prefab", test::TemplateFile("Right")},
+                 {"Assets/Demo/Common.txt", "common"},
+                 {"Assets/Demo/Corrupt.txt", "corrupt"},
+                 {"Assets/Demo/Needy.txt", "needy"}})
             test::WriteFile(source / path, bytes);
         engine::BundleBuildPlan plan;
         plan.bundles = {{"a/top.bundle", {"Assets/Demo/Top.prefab"}, {"b/mid.bundle"}},
@@ -97,7 +97,8 @@ TEST_F(ResourceManagerTest, AChainLoadsItsDependenciesAndUnloadingTheTopUnloadsT
     ASSERT_EQ(objects.size(), 1u);
     ASSERT_NE(objects[0].Get(), nullptr);
     EXPECT_EQ(objects[0]->name(), "Top");
-    EXPECT_EQ(manager->m_Dependencies["a/top.bundle"], (std::vector<std::string>{"b/mid.bundle", "c/base.bundle"}));
+    EXPECT_EQ(manager->m_Dependencies["a/top.bundle"],
+              (std::vector<std::string>{"b/mid.bundle", "c/base.bundle"}));
     EXPECT_EQ(Count("a/top.bundle"), 1);
     EXPECT_EQ(Count("b/mid.bundle"), 1) << "held by top";
     EXPECT_EQ(Count("c/base.bundle"), 2) << "held by mid and by top";
@@ -200,10 +201,11 @@ TEST_F(ResourceManagerTest, BundleNamesResolveByPathOrByTheManifestEntryOfTheirF
         const char* name;
         std::optional<std::string> path;
     };
-    for (const Case& c : {Case{"StreamingAssets", "StreamingAssets"}, Case{"Some/Dir/Name", "some/dir/name.bundle"},
-                          Case{"A/Top.bundle", "a/top.bundle"}, Case{"TOP", "a/top.bundle"},
-                          Case{"common.bundle", "s/common.bundle"}, Case{"nope", std::nullopt},
-                          Case{"../../etc/passwd", std::nullopt}, Case{"/abs/path", std::nullopt}})
+    for (const Case& c :
+         {Case{"StreamingAssets", "StreamingAssets"}, Case{"Some/Dir/Name", "some/dir/name.bundle"},
+          Case{"A/Top.bundle", "a/top.bundle"}, Case{"TOP", "a/top.bundle"},
+          Case{"common.bundle", "s/common.bundle"}, Case{"nope", std::nullopt},
+          Case{"../../etc/passwd", std::nullopt}, Case{"/abs/path", std::nullopt}})
         EXPECT_EQ(manager->GetRealAssetPath(c.name), c.path) << c.name;
     EXPECT_TRUE(env.log.Contains("GetRealAssetPath Error:>>../../etc/passwd.bundle", LogType::Error));
 }
