@@ -2,7 +2,8 @@
 # Builds the demo's content and application package.
 # usage: build-content.sh KXPACK OUT_DIR
 #   OUT_DIR/app          the application directory: scenes, streaming assets, built-in content v1
-#   OUT_DIR/kxdemo.apk   the same as an application package
+#   OUT_DIR/kxdemo.apk   the same as an application package (with the bundle manager's bundles,
+#                        built from demo/bundles, under assets/BundleManager)
 #   OUT_DIR/server       what kxserve serves: content v2 under Bundles/Android
 # v2 is v1 with demo/content-v2 laid over it, less the folders content-v2/removed.txt lists.
 set -eu
@@ -28,5 +29,6 @@ done < "$here/content-v2/removed.txt"
 cp -R "$here/app" "$out/app"
 "$kxpack" content "$out/work/v1" "$out/app/assets/Bundles" --name KX --version 1 --layout builtin
 "$kxpack" content "$out/work/v2" "$out/server/Bundles" --name KX --version 2 --layout server
+"$kxpack" bundle "$here/bundles/build.json" "$here/bundles" "$out/app/assets/BundleManager"
 "$kxpack" app "$out/app" "$out/kxdemo.apk"
 rm -rf "$out/work"

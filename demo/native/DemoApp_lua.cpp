@@ -1,10 +1,17 @@
 #include "demo/native/DemoModule.h"
 
 #include "platform/engine/Application.h"
+#include "platform/engine/AtomicFile.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/content/StreamingAssets.h"
 #include "platform/lua/ClassBuilder.h"
+#include "src/content/SafeName.h"
+#include "src/scriptbridge/Util.h"
 
 // What the demo's scripts need from the application beyond the shell's own classes: a way to
-// end the run once the login reply has been shown.
+// end the run once the login reply has been shown, and the first-run copy of the bundles the
+// application ships for the bundle manager from its streaming assets into the data directory,
+// where a phone keeps them.
 namespace kx::demo {
 
 namespace {
@@ -12,9 +19,21 @@ struct DemoApp {};
 } // namespace
 
 void BindDemoLua(lua_State* L) {
-    lua::ClassBuilder<DemoApp>(L, "DemoApp").Static("Quit", [](int exitCode) {
-        engine::Application::Quit(exitCode);
-    });
+    lua::ClassBuilder<DemoApp>(L, "DemoApp")
+        .Static("Quit", [](int exitCode) { engine::Application::Quit(exitCode); })
+        .Static("InstallStreamingFile", [](const std::string& from, const std::string& to) {
+            if (!IsSafeRelativeName(from) || !IsSafeRelativeName(to)) return false;
+            std::string error;
+            auto bytes = engine::StreamingAssets::ReadAllBytes(from, &error);
+            if (!bytes) {
+                engine::Debug::LogWarning("demo: cannot read " + from + ": " + error);
+                return false;
+            }
+            const std::filesystem::path target = Util::DataPath() + to;
+            std::error_code ec;
+            std::filesystem::create_directories(target.parent_path(), ec);
+            return engine::WriteFileAtomically(target, *bytes);
+        });
 }
 
 } // namespace kx::demo

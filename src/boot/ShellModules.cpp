@@ -11,6 +11,8 @@
 #include "src/content/Content_lua.h"
 #include "src/net/NetComponents.h"
 #include "src/net/Net_lua.h"
+#include "src/pools/PoolsComponents.h"
+#include "src/pools/Pools_lua.h"
 #include "src/resources/ResourcesComponents.h"
 #include "src/resources/Resources_lua.h"
 #include "src/scenes/ScenesComponents.h"
@@ -34,6 +36,7 @@ constexpr ShellModule kShellModules[] = {
     {"Scriptbridge", nullptr, &BindScriptbridgeLua},
     {"Services", &RegisterServicesComponents, nullptr},
     {"Resources", &RegisterResourcesComponents, &BindResourcesLua},
+    {"Pools", &RegisterPoolsComponents, &BindPoolsLua},
     {"Net", &RegisterNetComponents, &BindNetLua},
     {"Ui", nullptr, &BindUiLua},
     {"Scenes", &RegisterScenesComponents, &BindScenesLua},

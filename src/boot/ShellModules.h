@@ -25,7 +25,10 @@ namespace kx {
 //   Content     Updater and its load hook; Operation, Loadable, SkiffInfo
 //   Scriptbridge  Util
 //   Services    QLog
-//   Resources   ResourceMgrEx and the asset hooks; Asset, InstantiateObject, ResourceMgrEx
+//   Resources   ResourceMgrEx, ResourceManager and the asset hooks; Asset, InstantiateObject,
+//               ResourceMgrEx, ResourceManager
+//   Pools       ObjectPoolManager; GameObjectPool, ObjectPoolManager, PrefabLoader (on the
+//               toolkit's and the engine's classes)
 //   Net         UrlManager, ZiviMain, clientZiviApp; the network classes
 //   Ui          ExUIPackage, ExLoader (on the toolkit's and the asset classes)
 //   Scenes      LevelManager, PreloadManager, SceneLoader and the scene hooks; LevelManager

@@ -10,6 +10,8 @@
 #include "src/boot/GameManager.h"
 #include "src/boot/SocketCommand.h"
 #include "src/net/UrlManager.h"
+#include "src/pools/ObjectPoolManager.h"
+#include "src/resources/ResourceManager.h"
 #include "src/scenes/LevelManager.h"
 #include "src/scriptbridge/Util.h"
 
@@ -35,9 +37,9 @@ constexpr StartUpCommand::ManagerSlot kManagerSlots[] = {
     {"SoundManager", nullptr},
     Slot<framework::TimerManager>(),
     Slot<framework::NetworkManager>(),
-    {"ResourceManager", nullptr},
+    Slot<ResourceManager>(),
     Slot<framework::ThreadManager>(),
-    {"ObjectPoolManager", nullptr},
+    Slot<ObjectPoolManager>(),
     Slot<GameManager>(),
     {"BattleObjectManager", nullptr},
     {"AlarmClock", nullptr},

@@ -2,8 +2,8 @@
 
 namespace kx {
 
-// The resources' component type ("ResourceMgrEx") and their load-time hook: the asset handles are
-// plugged into the content package (InstallResourceHooks).
+// The resources' component types ("ResourceMgrEx", "ResourceManager") and their load-time hook:
+// the asset handles are plugged into the content package (InstallResourceHooks).
 void RegisterResourcesComponents();
 
 } // namespace kx

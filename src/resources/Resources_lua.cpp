@@ -2,6 +2,7 @@
 
 #include "src/resources/Asset_lua.h"
 #include "src/resources/InstantiateObject_lua.h"
+#include "src/resources/ResourceManager_lua.h"
 #include "src/resources/ResourceMgrEx_lua.h"
 
 namespace kx {
@@ -10,6 +11,7 @@ void BindResourcesLua(lua_State* L) {
     BindAsset(L);
     BindInstantiateObject(L);
     BindResourceMgrEx(L);
+    BindResourceManager(L);
 }
 
 } // namespace kx

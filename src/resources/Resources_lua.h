@@ -1,7 +1,7 @@
 #pragma once
-// The scripts' `Asset`, `InstantiateObject` and `ResourceMgrEx`. They derive from the content
-// classes (BindContentLua) and hand out the engine's asset classes (bound by the Lua host): bind
-// after both.
+// The scripts' `Asset`, `InstantiateObject`, `ResourceMgrEx` and `ResourceManager`. They derive
+// from the content classes (BindContentLua) and hand out the engine's asset classes (bound by the
+// Lua host): bind after both.
 #include "platform/lua/LuaApi.h"
 
 namespace kx {

@@ -36,6 +36,16 @@ BOOT_LINES = [
     "demo: EndLoadingHandler",
     "demo: login reply code 1 name 勇者",
 ]
+# The login screen's pooled model and the bundle manager's badge with its dependency.
+MODEL_LINES = [
+    "demo: model LoginHero(Clone) from pool LoginHero",
+    "demo: bundle badge gave Badge",
+    "3 assetbundle(s) in memory before unloading models/badge.bundle",
+    "models/badge.bundle has been unloaded successfully",
+    "shared/emblem.bundle has been unloaded successfully",
+    "1 assetbundle(s) in memory after unloading models/badge.bundle",
+    "demo: model returned to pool LoginHero, idle 1",
+]
 STALE = "assets_ressource_stale_00000000.bundle"
 
 
@@ -119,9 +129,11 @@ def first_run(build, data, server):
     downloads.mkdir(parents=True)
     (downloads / STALE).write_bytes(b"left from an older build")
 
-    run_shell(build, data, server)
+    result = run_shell(build, data, server)
     log = new_log(data, set())
     check_in_order(log, BOOT_LINES)
+    check_in_order(log, MODEL_LINES)
+    check("<LoginHero(Clone)>" in result.stdout, "the screen view does not show the pooled model")
     check("Success to download " + server.url + "/Bundles/Android/kx" in log, "the manifest was not downloaded")
     check("no application id is set" not in log, "the crash-report id of the app's settings file was not used")
 
