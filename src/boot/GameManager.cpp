@@ -7,6 +7,8 @@
 #include "platform/framework/LuaManager.h"
 #include "src/scriptbridge/ScriptEntries.h"
 #include "src/scriptbridge/Util.h"
+#include "src/boot/AppConst.h"
+#include "src/services/LuaReloadHelper.h"
 #include "src/ui/ExUIPackage.h"
 
 namespace kx {
@@ -16,6 +18,7 @@ KX_REGISTER_COMPONENT(GameManager);
 void GameManager::Awake() {
     m_lowMemoryConnection = engine::Application::lowMemory().Connect([this] { CallLowMemoryWarning(); });
     engine::DontDestroyOnLoad(gameObject());
+    if (AppConst::DebugMode) LuaReloadHelper::Init();
 }
 
 void GameManager::CallLowMemoryWarning() {

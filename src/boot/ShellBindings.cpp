@@ -1,6 +1,9 @@
 #include "platform/framework/LuaManager.h"
 #include "platform/kelp/KelpLua.h"
 #include "src/net/NetLua.h"
+#include "platform/audio/AudioComponents.h"
+#include "src/services/ServicesComponents.h"
+#include "src/services/Services_lua.h"
 #include "src/resources/AssetObjects_lua.h"
 #include "src/ui/UiLua.h"
 
@@ -15,9 +18,13 @@ void BindShellModules(lua_State* L) {
     BindAssetObjects(L);
     RegisterNetLua(L);
     BindUi(L);
+    BindServicesLua(L);
 }
 
 [[maybe_unused]] const bool kBound = framework::LuaManager::AddBinder(&BindShellModules);
+
+// Component types of the modules that register them through an entry function.
+[[maybe_unused]] const bool kComponents = (audio::RegisterAudioComponents(), RegisterServicesComponents(), true);
 
 } // namespace
 

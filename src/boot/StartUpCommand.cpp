@@ -12,6 +12,8 @@
 #include "src/net/UrlManager.h"
 #include "src/scenes/LevelManager.h"
 #include "src/scriptbridge/Util.h"
+#include "src/services/AlarmClockManager.h"
+#include "src/services/SoundManager.h"
 
 namespace kx {
 
@@ -27,7 +29,7 @@ constexpr StartUpCommand::ManagerSlot kManagerSlots[] = {
     {"LevelManager", &Add<LevelManager>},
     {"Url", &Add<UrlManager>},
     {"LuaManager", &Add<framework::LuaManager>},
-    {"SoundManager", nullptr},
+    {SoundManager::kManagerName.data(), &Add<SoundManager>},
     {"TimeManager", &Add<framework::TimerManager>},
     {"NetworkManager", &Add<framework::NetworkManager>},
     {"ResourceManager", nullptr},
@@ -35,7 +37,7 @@ constexpr StartUpCommand::ManagerSlot kManagerSlots[] = {
     {"ObjectPoolManager", nullptr},
     {"GameManager", &Add<GameManager>},
     {"BattleObjectManager", nullptr},
-    {"AlarmClock", nullptr},
+    {AlarmClockManager::kManagerName.data(), &Add<AlarmClockManager>},
     {"DebugManager", &Add<framework::DebugManager>},
 };
 

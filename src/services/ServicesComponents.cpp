@@ -1,0 +1,14 @@
+#include "src/services/ServicesComponents.h"
+
+#include "platform/engine/ComponentRegistry.h"
+#include "src/services/AlarmClockManager.h"
+#include "src/services/SoundManager.h"
+
+namespace kx {
+
+void RegisterServicesComponents() {
+    engine::ComponentRegistry::Register<SoundManager>("SoundManager");
+    engine::ComponentRegistry::Register<AlarmClockManager>("AlarmClockManager");
+}
+
+} // namespace kx
