@@ -71,7 +71,7 @@ SourceId AudioMixer::Play(AudioType type, AudioDataPtr data, const PlayOptions& 
     return m_sources.back().id;
 }
 
-void AudioMixer::StartFade(Source& s, float target, float seconds, bool stopAtEnd) {
+void AudioMixer::StartFade(Source& s, double target, float seconds, bool stopAtEnd) {
     const int64_t frames = std::llround(static_cast<double>(seconds) * kSampleRate);
     if (frames <= 0) {
         s.fade = target;
@@ -81,7 +81,7 @@ void AudioMixer::StartFade(Source& s, float target, float seconds, bool stopAtEn
     }
     s.fadeTarget = target;
     s.fadeLeft = frames;
-    s.fadeStep = (target - s.fade) / static_cast<float>(frames);
+    s.fadeStep = (target - s.fade) / static_cast<double>(frames);
     s.stopAtFadeEnd = stopAtEnd;
 }
 
@@ -167,7 +167,7 @@ AudioMixer::SourceInfo AudioMixer::InfoOf(const Source& s) {
             s.paused,
             s.stopAtFadeEnd,
             s.position / s.data->rate,
-            s.fade};
+            static_cast<float>(s.fade)};
 }
 
 std::optional<AudioMixer::SourceInfo> AudioMixer::Find(SourceId id) const {
@@ -217,7 +217,7 @@ bool AudioMixer::MixSource(Source& s, float* out, size_t frames, float gain) {
         if (s.fadeLeft == 0 && step == 1.0 && s.position == static_cast<double>(at)) {
             // Straight copy at the output rate: a run up to the clip's end or the block's.
             const size_t run = std::min(frames - i, length - at);
-            const float g = gain * s.fade;
+            const float g = gain * static_cast<float>(s.fade);
             float* o = out + 2 * i;
             const float* in = smp + at * ch;
             if (ch == 2) {
@@ -238,7 +238,7 @@ bool AudioMixer::MixSource(Source& s, float* out, size_t frames, float gain) {
         const float frac = static_cast<float>(s.position - static_cast<double>(at));
         const float l0 = smp[at * ch], r0 = smp[at * ch + right];
         const float l1 = smp[next * ch], r1 = smp[next * ch + right];
-        const float g = gain * s.fade;
+        const float g = gain * static_cast<float>(s.fade);
         out[2 * i] += (l0 + (l1 - l0) * frac) * g;
         out[2 * i + 1] += (r0 + (r1 - r0) * frac) * g;
         ++i;

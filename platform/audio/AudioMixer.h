@@ -139,7 +139,7 @@ private:
         engine::Ref<engine::GameObject> at;
         double position = 0; // clip frames
         bool paused = false;
-        float fade = 1, fadeStep = 0, fadeTarget = 1;
+        double fade = 1, fadeStep = 0, fadeTarget = 1; // double: no drift over long fades
         int64_t fadeLeft = 0;
         bool stopAtFadeEnd = false;
         bool finished = false;
@@ -148,7 +148,7 @@ private:
     static size_t Index(AudioType type) { return static_cast<size_t>(type); }
     Source* FindSource(SourceId id);
     static SourceInfo InfoOf(const Source& s);
-    static void StartFade(Source& s, float target, float seconds, bool stopAtEnd);
+    static void StartFade(Source& s, double target, float seconds, bool stopAtEnd);
     void StopSource(Source& s, float fade);
     void EnsureDriver();
     // Mixes one block (at most kBlockFrames) of s; returns false once the source has ended.
