@@ -45,7 +45,8 @@ void AudioMixer::EnsureDriver() {
     engine::DontDestroyOnLoad(go);
     m_driver = go->AddComponent<AudioDriver>();
     // The clock starts with the driver: time that passed without one is not rendered.
-    m_clockStarted = false;
+    m_clockBase = engine::Engine::Instance().clock().Now() - static_cast<double>(m_rendered) / kSampleRate;
+    m_clockStarted = true;
 }
 
 SourceId AudioMixer::Play(AudioType type, AudioDataPtr data, const PlayOptions& options, std::string name) {
