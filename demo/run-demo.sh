@@ -2,13 +2,14 @@
 # Runs the demo end to end: starts kxserve on loopback (content v2, the configuration reply and
 # the game server), runs the application package in the headless runner against a data
 # directory, stops the server and prints where the log file is and what was downloaded.
-# usage: run-demo.sh BUILD_DIR [--data DIR] [--seconds S] [--audio-out]
+# usage: run-demo.sh BUILD_DIR [--data DIR] [--seconds S] [--audio-out] [-- RUNNER_OPTION...]
 # Without --data a fresh temporary data directory is used. With --audio-out the mixed sound is
-# written next to the log files, as DIR/Log/demo-audio.wav. Exits with the runner's status.
+# written next to the log files, as DIR/Log/demo-audio.wav. What follows "--" goes to kxshell
+# (e.g. -- --lua-dir DIR --live-reload). Exits with the runner's status.
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
-[ $# -ge 1 ] || { echo "usage: run-demo.sh BUILD_DIR [--data DIR] [--seconds S] [--audio-out]" >&2; exit 2; }
+[ $# -ge 1 ] || { echo "usage: run-demo.sh BUILD_DIR [--data DIR] [--seconds S] [--audio-out] [-- RUNNER_OPTION...]" >&2; exit 2; }
 build=$1
 shift
 data=""
@@ -17,6 +18,7 @@ audio=0
 while [ $# -gt 0 ]; do
     case "$1" in
         --audio-out) audio=1; shift ;;
+        --) shift; break ;;
         --data|--seconds)
             [ $# -ge 2 ] || { echo "run-demo.sh: $1 needs a value" >&2; exit 2; }
             [ "$1" = --data ] && data=$2 || seconds=$2
@@ -64,7 +66,8 @@ bundles() { [ -d "$data/Bundles" ] && (cd "$data/Bundles" && find . -maxdepth 1 
 logsBefore=$(ls "$data/Log" 2>/dev/null || true)
 bundlesBefore=$(bundles)
 status=0
-set -- --app "$content/kxdemo.apk" --data "$data" --seconds "$seconds" --setting "config.host=${httpUrl}config"
+# What came after "--" is still in "$@"; the demo's options are added to it.
+set -- "$@" --app "$content/kxdemo.apk" --data "$data" --seconds "$seconds" --setting "config.host=${httpUrl}config"
 if [ "$audio" = 1 ]; then
     mkdir -p "$data/Log"
     set -- "$@" --audio-out "$data/Log/demo-audio.wav"
