@@ -60,6 +60,7 @@ TEST_F(AlarmClockManagerTest, SettingTheTimeCatchesUpLessThanThirtySecondsAndSki
     } cases[] = {
         {"forward 10 s rings every alarm in order of the ticks", 100, 110, "a101,a105,a110", 110},
         {"forward 29.5 s is still caught up", 100, 129.5, "a101,a105,a110,a120", 129},
+        {"forward exactly 30 s rings none", 100, 130, "", 130},
         {"forward 40 s rings none", 100, 140, "", 140},
         {"backwards rings none", 100, 90, "", 90},
         {"the same second again rings none", 100, 100.4, "", 100},
