@@ -75,7 +75,8 @@ AudioDataPtr DecodeAudio(std::string_view bytes, std::string& error) {
         data->samples.resize(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
         const sf_count_t got = sf_readf_float(file, data->samples.data(), info.frames);
         // A damaged stream decodes as far as it goes; nothing at all means it does not decode.
-        data->samples.resize(static_cast<size_t>(std::max<sf_count_t>(got, 0)) * static_cast<size_t>(info.channels));
+        data->samples.resize(static_cast<size_t>(std::max<sf_count_t>(got, 0)) *
+                             static_cast<size_t>(info.channels));
         ok = got > 0 && sf_error(file) == SF_ERR_NO_ERROR;
         if (!ok) error = got > 0 ? sf_strerror(file) : "no audio frames could be decoded";
     } else {

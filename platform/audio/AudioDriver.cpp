@@ -6,9 +6,10 @@
 namespace kx::audio {
 
 void AudioDriver::Awake() {
-    m_sceneLoaded = engine::SceneManager::sceneLoaded().Connect([](engine::Scene, engine::LoadSceneMode mode) {
-        if (mode == engine::LoadSceneMode::Single) AudioMixer::Instance().StopNonPersistent();
-    });
+    m_sceneLoaded =
+        engine::SceneManager::sceneLoaded().Connect([](engine::Scene, engine::LoadSceneMode mode) {
+            if (mode == engine::LoadSceneMode::Single) AudioMixer::Instance().StopNonPersistent();
+        });
 }
 
 void AudioDriver::LateUpdate() {

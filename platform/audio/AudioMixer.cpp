@@ -22,7 +22,8 @@ float Clamp01(float v) {
 std::optional<engine::Vector3> ListenerPosition() {
     if (auto* listener = engine::FindObjectOfType<AudioListener>())
         if (listener->isActiveAndEnabled()) return listener->transform().position();
-    if (engine::GameObject* camera = engine::GameObject::Find("Main Camera")) return camera->transform().position();
+    if (engine::GameObject* camera = engine::GameObject::Find("Main Camera"))
+        return camera->transform().position();
     return std::nullopt;
 }
 

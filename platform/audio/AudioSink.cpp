@@ -4,7 +4,8 @@
 
 namespace kx::audio {
 
-std::unique_ptr<WavFileSink> WavFileSink::Open(const std::string& path, int rate, int channels, std::string& error) {
+std::unique_ptr<WavFileSink> WavFileSink::Open(const std::string& path, int rate, int channels,
+                                               std::string& error) {
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = channels;

@@ -19,7 +19,8 @@ public:
 class WavFileSink final : public AudioSink {
 public:
     // Null with a reason when the file cannot be created.
-    static std::unique_ptr<WavFileSink> Open(const std::string& path, int rate, int channels, std::string& error);
+    static std::unique_ptr<WavFileSink> Open(const std::string& path, int rate, int channels,
+                                             std::string& error);
     ~WavFileSink() override;
     void Write(const float* interleaved, size_t frames) override;
     void Close() override;

@@ -69,7 +69,8 @@ std::vector<InterfaceDetails> ReadInterfaceDetails() {
         InterfaceDetails d;
         d.name = name;
         std::error_code ec;
-        const auto driver = std::filesystem::read_symlink(std::filesystem::path("/sys/class/net") / name / "device/driver", ec);
+        const auto driver = std::filesystem::read_symlink(
+            std::filesystem::path("/sys/class/net") / name / "device/driver", ec);
         d.description = ec ? name : driver.filename().string();
         d.typeName = TypeName(name);
         d.hardwareAddress = HardwareText(SysNet(name, "address"));

@@ -5,9 +5,9 @@
 #include "platform/engine/Debug.h"
 #include "platform/framework/AppFacade.h"
 #include "platform/framework/LuaManager.h"
+#include "src/boot/AppConst.h"
 #include "src/scriptbridge/ScriptEntries.h"
 #include "src/scriptbridge/Util.h"
-#include "src/boot/AppConst.h"
 #include "src/services/LuaReloadHelper.h"
 #include "src/ui/ExUIPackage.h"
 

@@ -1,10 +1,10 @@
+#include "platform/audio/AudioComponents.h"
 #include "platform/framework/LuaManager.h"
 #include "platform/kelp/KelpLua.h"
 #include "src/net/NetLua.h"
-#include "platform/audio/AudioComponents.h"
+#include "src/resources/AssetObjects_lua.h"
 #include "src/services/ServicesComponents.h"
 #include "src/services/Services_lua.h"
-#include "src/resources/AssetObjects_lua.h"
 #include "src/ui/UiLua.h"
 
 namespace kx {
@@ -24,7 +24,8 @@ void BindShellModules(lua_State* L) {
 [[maybe_unused]] const bool kBound = framework::LuaManager::AddBinder(&BindShellModules);
 
 // Component types of the modules that register them through an entry function.
-[[maybe_unused]] const bool kComponents = (audio::RegisterAudioComponents(), RegisterServicesComponents(), true);
+[[maybe_unused]] const bool kComponents =
+    (audio::RegisterAudioComponents(), RegisterServicesComponents(), true);
 
 } // namespace
 

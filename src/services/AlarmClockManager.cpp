@@ -96,7 +96,8 @@ void AlarmClockManager::AddACTime(const std::string& key, AlarmClockItem::Ptr it
 }
 
 void AlarmClockManager::RemoveACItem(const std::string& key) {
-    auto waiting = std::find_if(m_waitAddDic.begin(), m_waitAddDic.end(), [&](const auto& p) { return p.first == key; });
+    auto waiting =
+        std::find_if(m_waitAddDic.begin(), m_waitAddDic.end(), [&](const auto& p) { return p.first == key; });
     if (waiting != m_waitAddDic.end()) {
         AlarmClockItem::Ptr item = std::move(waiting->second);
         m_waitAddDic.erase(waiting);

@@ -19,7 +19,8 @@ void BindAlarmClock(lua_State* L) {
         .Method("SetStartTime", &M::SetStartTime)
         .Method("GetTime", &M::GetTime)
         .Method("GetAccurateTime", &M::GetAccurateTime)
-        .Method("AddACTime", [](M& m, const std::string& key, AlarmClockItem::Ptr item) { m.AddACTime(key, std::move(item)); })
+        .Method("AddACTime", [](M& m, const std::string& key,
+                                AlarmClockItem::Ptr item) { m.AddACTime(key, std::move(item)); })
         .Method("RemoveACItem", &M::RemoveACItem);
 }
 

@@ -44,7 +44,8 @@ std::optional<engine::SystemLanguage> LanguageByName(std::string_view name) {
 }
 
 std::optional<engine::NetworkReachability> ReachabilityByName(std::string_view name) {
-    for (auto r : {engine::NetworkReachability::NotReachable, engine::NetworkReachability::ReachableViaCarrierDataNetwork,
+    for (auto r : {engine::NetworkReachability::NotReachable,
+                   engine::NetworkReachability::ReachableViaCarrierDataNetwork,
                    engine::NetworkReachability::ReachableViaLocalAreaNetwork})
         if (name == engine::ToString(r)) return r;
     return std::nullopt;
@@ -57,7 +58,8 @@ bool DeviceUtil::NetAvailable() {
 }
 
 bool DeviceUtil::IsWifi() {
-    return engine::Application::internetReachability() == engine::NetworkReachability::ReachableViaLocalAreaNetwork;
+    return engine::Application::internetReachability() ==
+           engine::NetworkReachability::ReachableViaLocalAreaNetwork;
 }
 
 std::string DeviceUtil::GetSystemLanguage() {

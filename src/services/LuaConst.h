@@ -8,7 +8,7 @@ namespace kx {
 
 class LuaConst {
 public:
-    static std::string luaDir();    // application data path + "/Code/Quillwork/Lua"
+    static std::string luaDir(); // application data path + "/Code/Quillwork/Lua"
     static constexpr std::string_view osDir = "Android";
     static std::string luaResDir(); // "{0}/{1}/Lua" of the persistent data path and osDir
     static std::string zbsDir();    // luaResDir + "/mobdebug/"

@@ -53,7 +53,8 @@ std::vector<std::string> LuaReloadHelper::GetFileList() {
     for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
          !ec && it != end; it.increment(ec)) {
         std::error_code fileEc;
-        if (it->path().extension() == ".lua" && it->is_regular_file(fileEc)) files.push_back(it->path().string());
+        if (it->path().extension() == ".lua" && it->is_regular_file(fileEc))
+            files.push_back(it->path().string());
     }
     std::sort(files.begin(), files.end());
     return files;

@@ -15,7 +15,8 @@ void BindLuaReloadHelper(lua_State* L) {
         .StaticProperty("openLuaDebugger", &LuaConst::openLuaDebugger);
 
     lua::ClassBuilder<LuaReloadHelper>(L, "LuaReloadHelper")
-        .StaticProperty("luaPath", &LuaReloadHelper::luaPath, [](std::string path) { LuaReloadHelper::SetLuaPath(path); })
+        .StaticProperty("luaPath", &LuaReloadHelper::luaPath,
+                        [](std::string path) { LuaReloadHelper::SetLuaPath(path); })
         .Static("Init", &LuaReloadHelper::Init)
         .Static("ReloadLuaFile", &LuaReloadHelper::ReloadLuaFile)
         .Static("ReloadAllFile", &LuaReloadHelper::ReloadAllFile)

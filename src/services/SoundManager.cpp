@@ -81,8 +81,8 @@ audio::SourceId SoundManager::PlayMusic(const std::string& path) {
 }
 
 audio::SourceId SoundManager::PlayMusic(const std::string& path, float volume, bool loop, bool persist) {
-    return PlayAsMusic(path, std::min(volume, Mixer().typeVolume(AudioType::Music)), loop, persist, kMusicFade,
-                       kMusicFade);
+    return PlayAsMusic(path, std::min(volume, Mixer().typeVolume(AudioType::Music)), loop, persist,
+                       kMusicFade, kMusicFade);
 }
 
 audio::SourceId SoundManager::PlayMusic(const std::string& path, float volume, bool loop, bool persist,

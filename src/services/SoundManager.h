@@ -23,7 +23,7 @@ public:
     static constexpr const char* kMusicKey = "Code/Quillwork_Music";
     static constexpr const char* kSoundKey = "Code/Quillwork_Sound";
     static constexpr float kDefaultVolume = 0.5f;
-    static constexpr float kMusicFade = 2.0f;     // seconds
+    static constexpr float kMusicFade = 2.0f;      // seconds
     static constexpr float kNextMusicDelay = 1.0f; // seconds
 
     struct CachedClip {

@@ -46,7 +46,8 @@ void CompleteWith(GTweener& t, lua::LuaFunction onUpdate, lua::LuaFunction onCom
     });
 }
 
-template <class V> void UpdateLogged(GTweener& t, lua::LuaFunction onUpdate, V (kelp::TweenValue::*read)() const) {
+template <class V>
+void UpdateLogged(GTweener& t, lua::LuaFunction onUpdate, V (kelp::TweenValue::*read)() const) {
     t.OnUpdate([onUpdate, read](GTweener& tween) {
         lua::Result<> result = onUpdate.PCall((tween.value().*read)());
         if (!result && onUpdate) engine::Debug::LogError(result.error);

@@ -43,15 +43,18 @@ void BindTweenUtils(lua_State* L) {
         .Static("TurnCard", &TweenUtils::TurnCard)
         .Static("SetEase", &TweenUtils::SetEase)
         .Static("SetDelay", &TweenUtils::SetDelay)
-        .Static("SetTarget", [](const Tween& t, const Part& target) { TweenUtils::SetTarget(t, target.Get()); })
+        .Static("SetTarget",
+                [](const Tween& t, const Part& target) { TweenUtils::SetTarget(t, target.Get()); })
         .Static("SetKilledIsComplate", &TweenUtils::SetKilledIsComplate)
-        .Static("SetLoops", lua::Overloads([](const Tween& t, int n) { TweenUtils::SetLoops(t, n); },
-                                           [](const Tween& t, int n, bool yoyo) { TweenUtils::SetLoops(t, n, yoyo); }))
+        .Static("SetLoops",
+                lua::Overloads([](const Tween& t, int n) { TweenUtils::SetLoops(t, n); },
+                               [](const Tween& t, int n, bool yoyo) { TweenUtils::SetLoops(t, n, yoyo); }))
         .Static("OnComplete",
-                lua::Overloads([](const Tween& t, lua::LuaFunction f) { TweenUtils::OnComplete(t, std::move(f)); },
-                               [](const Tween& t, lua::LuaFunction f, lua::LuaTable self) {
-                                   TweenUtils::OnComplete(t, std::move(f), std::move(self));
-                               }));
+                lua::Overloads(
+                    [](const Tween& t, lua::LuaFunction f) { TweenUtils::OnComplete(t, std::move(f)); },
+                    [](const Tween& t, lua::LuaFunction f, lua::LuaTable self) {
+                        TweenUtils::OnComplete(t, std::move(f), std::move(self));
+                    }));
 }
 
 } // namespace kx

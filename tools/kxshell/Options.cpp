@@ -28,7 +28,8 @@ std::string PlatformNames() {
 }
 
 bool TakesValue(const std::string& option) {
-    for (const char* name : {"--app", "--data", "--platform", "--seconds", "--frames", "--fps", "--setting", "--lua-dir", "--audio-out"})
+    for (const char* name : {"--app", "--data", "--platform", "--seconds", "--frames", "--fps", "--setting",
+                             "--lua-dir", "--audio-out"})
         if (option == name) return true;
     return false;
 }

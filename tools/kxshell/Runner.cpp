@@ -14,8 +14,8 @@
 #include "tools/kxshell/BootFigures.h"
 #include "tools/kxshell/Display.h"
 #include "tools/kxshell/FramePacer.h"
-#include "tools/kxshell/SettingsFile.h"
 #include "tools/kxshell/ServicesRunner.h"
+#include "tools/kxshell/SettingsFile.h"
 #include "tools/kxshell/Signals.h"
 
 #include <chrono>

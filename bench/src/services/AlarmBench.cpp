@@ -28,8 +28,9 @@ bool RingsInOrder() {
     lua.DoString("rang = {} function Ringer(i) return function() rang[#rang + 1] = i end end");
     AlarmClockManager* m = NewManager();
     for (int i = 0; i < kAlarms; ++i) // later alarms earlier in the tick: insertion order rules
-        m->AddACTime("k" + std::to_string(i),
-                     std::make_shared<AlarmClockItem>(0.9 - i * 1e-5, lua.Call<kx::lua::LuaFunction>("Ringer", i)));
+        m->AddACTime(
+            "k" + std::to_string(i),
+            std::make_shared<AlarmClockItem>(0.9 - i * 1e-5, lua.Call<kx::lua::LuaFunction>("Ringer", i)));
     m->UpdatePerSecond();
     lua.DoString("function Ordered(n) if #rang ~= n then return false end\n"
                  "for i = 1, n do if rang[i] ~= i - 1 then return false end end return true end");

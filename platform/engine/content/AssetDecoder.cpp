@@ -73,7 +73,9 @@ Object* CreateAsset(DecodedAsset&& decoded, std::string& error) {
         Object* operator()(std::monostate) { return nullptr; }
         Object* operator()(std::string& bytes) { return TextAsset::Create(name, std::move(bytes)); }
         Object* operator()(Image& image) { return Texture2D::Create(std::move(image), name); }
-        Object* operator()(EncodedAudio& audio) { return AudioClip::Create(name, audio.info, std::move(audio.bytes)); }
+        Object* operator()(EncodedAudio& audio) {
+            return AudioClip::Create(name, audio.info, std::move(audio.bytes));
+        }
         Object* operator()(MaterialData& data) { return Material::Create(name, std::move(data)); }
         Object* operator()(BundleManifestData& data) {
             return AssetBundleManifest::Create(name, std::move(data));

@@ -1,6 +1,6 @@
+#include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioDriver.h"
-#include "platform/audio/AudioMixer.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -92,7 +92,7 @@ TEST_F(AudioMixerTest, CrossFadeOnTheEngineClockIsLinearFromStartThroughMiddleTo
     auto sink = WavFileSink::Open((dir / "out.wav").string(), kSampleRate, kChannels, error);
     ASSERT_TRUE(sink) << error;
     mixer.SetSink(std::move(sink));
-    Run(1, 0.0);                              // the driver starts the clock
+    Run(1, 0.0); // the driver starts the clock
     const SourceId a = mixer.Play(AudioType::Music, Constant(1, 0, 10 * kSampleRate), {});
     PlayOptions fadeIn;
     fadeIn.fadeIn = 2;
@@ -111,8 +111,11 @@ TEST_F(AudioMixerTest, CrossFadeOnTheEngineClockIsLinearFromStartThroughMiddleTo
     struct Point {
         size_t frame;
         float a, b;
-    } points[] = {{0, 1.0f, 0.0f}, {kSampleRate / 2, 0.75f, 0.25f}, {kSampleRate, 0.5f, 0.5f},
-                  {2 * kSampleRate - 1, 0.0f, 1.0f}, {2 * kSampleRate + 100, 0.0f, 1.0f}};
+    } points[] = {{0, 1.0f, 0.0f},
+                  {kSampleRate / 2, 0.75f, 0.25f},
+                  {kSampleRate, 0.5f, 0.5f},
+                  {2 * kSampleRate - 1, 0.0f, 1.0f},
+                  {2 * kSampleRate + 100, 0.0f, 1.0f}};
     for (const Point& p : points) {
         EXPECT_NEAR(at(p.frame).first, p.a, 1e-3) << "A at frame " << p.frame;
         EXPECT_NEAR(at(p.frame).second, p.b, 1e-3) << "B at frame " << p.frame;
@@ -124,8 +127,10 @@ TEST_F(AudioMixerTest, SourceTypeAndGlobalVolumesMultiply) {
         AudioType type;
         float source, typeVolume, global, expected;
     } cases[] = {
-        {AudioType::Music, 1, 0.5f, 1, 0.5f},  {AudioType::Sound, 1, 0.5f, 0.5f, 0.25f},
-        {AudioType::UISound, 0.5f, 0.4f, 0.5f, 0.1f}, {AudioType::Sound, 1, 1, 0, 0},
+        {AudioType::Music, 1, 0.5f, 1, 0.5f},
+        {AudioType::Sound, 1, 0.5f, 0.5f, 0.25f},
+        {AudioType::UISound, 0.5f, 0.4f, 0.5f, 0.1f},
+        {AudioType::Sound, 1, 1, 0, 0},
         {AudioType::Music, 0.8f, 0, 1, 0},
     };
     for (const Case& c : cases) {
@@ -169,7 +174,8 @@ TEST_F(AudioMixerTest, LoopingClipWrapsWithoutAJumpLargerThanTheClipsOwn) {
         const char* name;
         int rate;
         float pitch;
-    } cases[] = {{"at the output rate", kSampleRate, 1}, {"resampled from 44.1 kHz", 44100, 1},
+    } cases[] = {{"at the output rate", kSampleRate, 1},
+                 {"resampled from 44.1 kHz", 44100, 1},
                  {"pitched", kSampleRate, 1.37f}};
     for (const Case& c : cases) {
         mixer.Reset();
@@ -226,7 +232,8 @@ TEST_F(AudioMixerTest, DecodesWavAndOggMadeBySoxAndRefusesWhatIsNotSound) {
         EXPECT_EQ(data->channels, c.channels);
         EXPECT_EQ(data->frames(), c.frames) << c.file;
     }
-    for (std::string bad : {std::string("not a sound"), std::string("RIFF\x04\0\0\0WAVE", 12), std::string()}) {
+    for (std::string bad :
+         {std::string("not a sound"), std::string("RIFF\x04\0\0\0WAVE", 12), std::string()}) {
         std::string error;
         EXPECT_FALSE(DecodeAudio(bad, error));
         EXPECT_FALSE(error.empty());

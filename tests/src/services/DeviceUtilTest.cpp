@@ -41,12 +41,18 @@ TEST_F(DeviceUtilTest, TheAddressesAreThoseOfTheLastInterfaceListed) {
         {"loopback, then Wi-Fi",
          {{"lo", "127.0.0.1"}, {"wlan0", "192.0.2.7"}},
          {{"lo", "lo", "Loopback", "000000000000"}, {"wlan0", "brcmfmac", "Wireless80211", "02AABBCCDDEE"}},
-         "192.0.2.7", "02AABBCCDDEE"},
+         "192.0.2.7",
+         "02AABBCCDDEE"},
         {"Wi-Fi, then loopback",
          {{"wlan0", "192.0.2.7"}, {"lo", "127.0.0.1"}},
          {{"wlan0", "brcmfmac", "Wireless80211", "02AABBCCDDEE"}, {"lo", "lo", "Loopback", "000000000000"}},
-         "127.0.0.1", "000000000000"},
-        {"two addresses on one interface", {{"eth0", "198.51.100.1"}, {"eth0", "198.51.100.2"}}, {}, "198.51.100.2", ""},
+         "127.0.0.1",
+         "000000000000"},
+        {"two addresses on one interface",
+         {{"eth0", "198.51.100.1"}, {"eth0", "198.51.100.2"}},
+         {},
+         "198.51.100.2",
+         ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DeviceUtil::LastIPv4(c.addresses), c.ip) << c.name;
@@ -60,7 +66,8 @@ TEST_F(DeviceUtilTest, OnThisMachineTheFactsComeFromTheSystem) {
     EXPECT_EQ(DeviceUtil::IpAddress(), addresses.empty() ? "" : addresses.back().address);
     ASSERT_FALSE(addresses.empty()) << "every machine has its loopback address";
     const auto interfaces = engine::ReadInterfaceDetails();
-    const auto lo = std::find_if(interfaces.begin(), interfaces.end(), [](auto& i) { return i.name == "lo"; });
+    const auto lo =
+        std::find_if(interfaces.begin(), interfaces.end(), [](auto& i) { return i.name == "lo"; });
     ASSERT_NE(lo, interfaces.end());
     EXPECT_EQ(lo->typeName, "Loopback");
     EXPECT_EQ(DeviceUtil::MacAddress(), interfaces.back().hardwareAddress);

@@ -47,8 +47,8 @@ protected:
 };
 
 TEST_F(LuaReloadHelperTest, ChangedScriptsRunAgainOnceEachAndAreNamedInTheLog) {
-    EXPECT_EQ(LuaReloadHelper::GetFileList(), (std::vector<std::string>{(dir / "a.lua").string(),
-                                                                         (dir / "ui/b.lua").string()}));
+    EXPECT_EQ(LuaReloadHelper::GetFileList(),
+              (std::vector<std::string>{(dir / "a.lua").string(), (dir / "ui/b.lua").string()}));
     Touch("ui/b.lua");
     Touch("ui/b.lua"); // saved twice between two scans
     Touch("a.lua");

@@ -45,7 +45,8 @@ protected:
                                  // Its header reads as Ogg Vorbis, its audio does not decode.
                                  {"Assets/ResSource/Sound/broken.ogg", engine::test::Ogg(44100, 2, 44100)}},
                                 {}}});
-        sound = framework::AppFacade::Instance().AddManager<SoundManager>(std::string(SoundManager::kManagerName));
+        sound = framework::AppFacade::Instance().AddManager<SoundManager>(
+            std::string(SoundManager::kManagerName));
         ASSERT_NE(sound, nullptr);
         env.Tick(); // Start
     }
@@ -69,7 +70,8 @@ TEST_F(SoundManagerTest, VolumesStartAtHalfAndAreClampedAtTheEnds) {
 
     struct Case {
         float in, stored;
-    } cases[] = {{0.0005f, 0}, {0.9995f, 1}, {0.001f, 0.001f}, {0.999f, 0.999f}, {0.3f, 0.3f}, {-2, 0}, {7, 1}};
+    } cases[] = {{0.0005f, 0}, {0.9995f, 1}, {0.001f, 0.001f}, {0.999f, 0.999f}, {0.3f, 0.3f},
+                 {-2, 0},      {7, 1}};
     for (const Case& c : cases) {
         sound->SetMusicVolume(c.in);
         EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat(SoundManager::kMusicKey), c.stored) << c.in;
@@ -77,7 +79,8 @@ TEST_F(SoundManagerTest, VolumesStartAtHalfAndAreClampedAtTheEnds) {
         sound->SetSoundVolume(c.in);
         EXPECT_FLOAT_EQ(sound->GetSoundValue(), c.stored) << c.in;
         EXPECT_FLOAT_EQ(mixer.typeVolume(AudioType::Sound), c.stored) << c.in;
-        EXPECT_FLOAT_EQ(mixer.typeVolume(AudioType::UISound), c.stored) << "the sound volume is the UI one too";
+        EXPECT_FLOAT_EQ(mixer.typeVolume(AudioType::UISound), c.stored)
+            << "the sound volume is the UI one too";
         sound->SetGlobalVolume(c.in);
         EXPECT_FLOAT_EQ(mixer.globalVolume(), c.stored) << c.in;
     }
@@ -157,7 +160,8 @@ TEST_F(SoundManagerTest, AMissingOrUndecodableClipWarnsAndPlaysNothing) {
         EXPECT_EQ(sound->PlayMusic(c.path), 0);
         EXPECT_EQ(sound->PlaySound(c.path), 0);
         EXPECT_EQ(sound->PlayUI(c.path), 0);
-        EXPECT_TRUE(env.log.Contains(std::string("-------AudioClip null return ") + c.path, LogType::Warning));
+        EXPECT_TRUE(
+            env.log.Contains(std::string("-------AudioClip null return ") + c.path, LogType::Warning));
         EXPECT_TRUE(sound->dic.empty());
         EXPECT_EQ(mixer.sourceCount(), 0u);
     }

@@ -78,7 +78,8 @@ TEST_F(TweenUtilsTest, StopTweenReleasesTheUpdateFunctionButNotTheTween) {
 }
 
 TEST_F(TweenUtilsTest, OnCompleteWithSelfPassesItAndReleasesEverything) {
-    host->DoString("owner = { hits = 0 }\nfunction Hit(self) self.hits = self.hits + 1; error('after hit') end");
+    host->DoString(
+        "owner = { hits = 0 }\nfunction Hit(self) self.hits = self.hits + 1; error('after hit') end");
     auto tween = kelp::GTween::To(0.0f, 1.0f, 0.5f);
     TweenUtils::SetLoops(tween, 1, true);
     TweenUtils::OnComplete(tween, Fn("Hit"), host->luaState()->GetTable("owner"));

@@ -25,7 +25,8 @@ protected:
         LuaHostTest::SetUp();
         dev = root / "dev";
         fs::create_directories(dev);
-        std::ofstream(dev / "Main.lua") << "mains = (mains or 0) + 1\nrequire \"Hero\"\nfunction Main() end\nfunction restart() restarted = true end";
+        std::ofstream(dev / "Main.lua") << "mains = (mains or 0) + 1\nrequire \"Hero\"\nfunction Main() "
+                                           "end\nfunction restart() restarted = true end";
         std::ofstream(dev / "Hero.lua") << "hero = 1";
         options.luaDir = dev.string();
         options.liveReload = true;
