@@ -4,8 +4,10 @@
 #include "platform/engine/Debug.h"
 #include "platform/framework/AppFacade.h"
 #include "platform/framework/LuaManager.h"
+#include "src/boot/AppConst.h"
 #include "src/scriptbridge/ScriptEntries.h"
 #include "src/scriptbridge/Util.h"
+#include "src/services/LuaReloadHelper.h"
 #include "src/ui/ExUIPackage.h"
 
 namespace kx {
@@ -13,6 +15,7 @@ namespace kx {
 void GameManager::Awake() {
     m_lowMemoryConnection = engine::Application::lowMemory().Connect([this] { CallLowMemoryWarning(); });
     engine::DontDestroyOnLoad(gameObject());
+    if (AppConst::DebugMode) LuaReloadHelper::Init();
 }
 
 void GameManager::CallLowMemoryWarning() {

@@ -1,6 +1,7 @@
 #include "src/boot/ShellModules.h"
 
 #include "platform/engine/MainThread.h"
+#include "platform/audio/AudioComponents.h"
 #include "platform/framework/FrameworkComponents.h"
 #include "platform/framework/LuaManager.h"
 #include "platform/kelp/KelpComponents.h"
@@ -20,6 +21,7 @@
 #include "src/scriptbridge/Scriptbridge_lua.h"
 #include "src/sdk/SdkComponents.h"
 #include "src/services/ServicesComponents.h"
+#include "src/services/Services_lua.h"
 #include "src/ui/Ui_lua.h"
 #include "src/ui/startup/StartupComponents.h"
 
@@ -32,11 +34,12 @@ namespace {
 constexpr ShellModule kShellModules[] = {
     {"Framework", &framework::RegisterFrameworkComponents, nullptr},
     {"Kelp", &kelp::RegisterKelpComponents, &kelp::BindKelpLua},
+    {"Audio", &audio::RegisterAudioComponents, nullptr},
     {"Content", &RegisterContentComponents, &BindContentLua},
     {"Scriptbridge", nullptr, &BindScriptbridgeLua},
-    {"Services", &RegisterServicesComponents, nullptr},
     {"Resources", &RegisterResourcesComponents, &BindResourcesLua},
     {"Pools", &RegisterPoolsComponents, &BindPoolsLua},
+    {"Services", &RegisterServicesComponents, &BindServicesLua},
     {"Net", &RegisterNetComponents, &BindNetLua},
     {"Ui", nullptr, &BindUiLua},
     {"Scenes", &RegisterScenesComponents, &BindScenesLua},

@@ -22,13 +22,15 @@ namespace kx {
 //   Framework   components only; its classes are the Lua host's own (BindFrameworkLua), bound
 //               into every state before the list
 //   Kelp        the toolkit's frame hook; its classes
+//   Audio       the mixer's listener component (the sound helper package)
 //   Content     Updater and its load hook; Operation, Loadable, SkiffInfo
 //   Scriptbridge  Util
-//   Services    QLog
 //   Resources   ResourceMgrEx, ResourceManager and the asset hooks; Asset, InstantiateObject,
 //               ResourceMgrEx, ResourceManager
 //   Pools       ObjectPoolManager; GameObjectPool, ObjectPoolManager, PrefabLoader (on the
 //               toolkit's and the engine's classes)
+//   Services    QLog, SoundManager, AlarmClockManager; LuaReloadHelper, LuaConst, SoundManager,
+//               AlarmClockManager, AlarmClockItem, TweenUtils, DeviceUtil (sounds are resources)
 //   Net         UrlManager, ZiviMain, clientZiviApp; the network classes
 //   Ui          ExUIPackage, ExLoader (on the toolkit's and the asset classes)
 //   Scenes      LevelManager, PreloadManager, SceneLoader and the scene hooks; LevelManager

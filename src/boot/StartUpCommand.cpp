@@ -14,6 +14,8 @@
 #include "src/resources/ResourceManager.h"
 #include "src/scenes/LevelManager.h"
 #include "src/scriptbridge/Util.h"
+#include "src/services/AlarmClockManager.h"
+#include "src/services/SoundManager.h"
 
 namespace kx {
 
@@ -34,7 +36,7 @@ constexpr StartUpCommand::ManagerSlot kManagerSlots[] = {
     Slot<LevelManager>(),
     Slot<UrlManager>(),
     Slot<framework::LuaManager>(),
-    {"SoundManager", nullptr},
+    Slot<SoundManager>(),
     Slot<framework::TimerManager>(),
     Slot<framework::NetworkManager>(),
     Slot<ResourceManager>(),
@@ -42,7 +44,7 @@ constexpr StartUpCommand::ManagerSlot kManagerSlots[] = {
     Slot<ObjectPoolManager>(),
     Slot<GameManager>(),
     {"BattleObjectManager", nullptr},
-    {"AlarmClock", nullptr},
+    Slot<AlarmClockManager>(),
     Slot<framework::DebugManager>(),
 };
 

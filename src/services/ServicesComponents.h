@@ -2,7 +2,7 @@
 
 namespace kx {
 
-// The client services' component type ("QLog").
+// The client services' component types: "QLog", "SoundManager" and "AlarmClockManager".
 void RegisterServicesComponents();
 
 } // namespace kx

@@ -6,6 +6,7 @@ same data directory downloads nothing.
 
 usage: demo_flow_test.py BUILD_DIR SOURCE_DIR
 """
+import array
 import pathlib
 import re
 import shutil
@@ -47,6 +48,15 @@ MODEL_LINES = [
     "demo: model returned to pool LoginHero, idle 1",
 ]
 STALE = "assets_ressource_stale_00000000.bundle"
+# The services part of the demo (ServicesDemo.lua.txt), in the order it logs.
+SERVICES_LINES = [
+    "demo: music Sound/LoginTheme",
+    "demo: login reply code 1 name 勇者",
+    "demo: music cross-fades to Sound/LoginTheme2",
+    "demo: tween reached KX 演示 100%",
+    "demo: alarm rang at ",
+    "demo: quitting",
+]
 
 
 class Failure(Exception):
@@ -90,11 +100,11 @@ class Server:
         self.process.wait(timeout=20)
 
 
-def run_shell(build, data, server):
+def run_shell(build, data, server, extra=()):
     started = time.monotonic()
     result = subprocess.run(
         [str(build / "tools/kxshell/kxshell"), "--app", str(build / "demo/kxdemo.apk"), "--data", str(data),
-         "--seconds", "60", "--setting", "config.host=" + server.url + "/config"],
+         "--seconds", "60", "--setting", "config.host=" + server.url + "/config", *extra],
         stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=90)
     print(f"kxshell ran {time.monotonic() - started:.1f} s, exit status {result.returncode}")
     check(result.returncode == 0, f"kxshell exit status {result.returncode}\n{result.stdout}\n{result.stderr}")
@@ -122,6 +132,35 @@ def check_in_order(text, lines):
         at = found + len(line)
 
 
+def wav_floats(path):
+    """The samples of a 32-bit float WAV file (the runner's sound output) and its rate."""
+    data = path.read_bytes()
+    check(data[:4] == b"RIFF" and data[8:12] == b"WAVE", f"{path} is not a WAV file")
+    at, rate, samples = 12, 0, None
+    while at + 8 <= len(data):
+        kind, size = data[at:at + 4], int.from_bytes(data[at + 4:at + 8], "little")
+        body = data[at + 8:at + 8 + size]
+        if kind == b"fmt ":
+            check(int.from_bytes(body[0:2], "little") == 3, "the sound file is not float PCM")
+            rate = int.from_bytes(body[4:8], "little")
+        elif kind == b"data":
+            samples = array.array("f", body[:len(body) // 4 * 4])
+        at += 8 + size + (size & 1)
+    check(rate == 48000 and samples is not None, f"{path}: rate {rate}, data {samples is not None}")
+    return samples
+
+
+def check_services(log, result, sound):
+    check_in_order(log, SERVICES_LINES)
+    check("找不到音频文件" not in log and "AudioClip null" not in log, "a demo sound clip did not load")
+    check("闹钟：2 秒到了" in result.stdout, "the alarm's line is not on the login screen")
+    samples = wav_floats(sound)
+    seconds = len(samples) / 2 / 48000
+    check(seconds > 3, f"the sound file holds {seconds:.2f} s, less than the login screen was up")
+    loudest = max(abs(v) for v in samples)
+    check(0.01 < loudest <= 1.0, f"the sound file's peak is {loudest}: no music, or clipped")
+
+
 def first_run(build, data, server):
     builtin = files(build / "demo/app/assets/Bundles")
     served = files(build / "demo/server/Bundles/Android")
@@ -129,11 +168,14 @@ def first_run(build, data, server):
     downloads.mkdir(parents=True)
     (downloads / STALE).write_bytes(b"left from an older build")
 
-    result = run_shell(build, data, server)
+    sound = data / "Log" / "demo-audio.wav"
+    sound.parent.mkdir(parents=True)
+    result = run_shell(build, data, server, ["--audio-out", str(sound)])
     log = new_log(data, set())
     check_in_order(log, BOOT_LINES)
     check_in_order(log, MODEL_LINES)
     check("<LoginHero(Clone)>" in result.stdout, "the screen view does not show the pooled model")
+    check_services(log, result, sound)
     check("Success to download " + server.url + "/Bundles/Android/kx" in log, "the manifest was not downloaded")
     check("no application id is set" not in log, "the crash-report id of the app's settings file was not used")
 

@@ -28,7 +28,8 @@ std::string PlatformNames() {
 }
 
 bool TakesValue(const std::string& option) {
-    for (const char* name : {"--app", "--data", "--platform", "--seconds", "--frames", "--fps", "--setting"})
+    for (const char* name : {"--app", "--data", "--platform", "--seconds", "--frames", "--fps", "--setting",
+                             "--lua-dir", "--audio-out"})
         if (option == name) return true;
     return false;
 }
@@ -38,6 +39,7 @@ bool TakesValue(const std::string& option) {
 std::string UsageText() {
     return "usage: kxshell --app PACKAGE_OR_DIR --data DIR [--platform NAME] [--seconds S | --frames N]\n"
            "               [--fps N] [--ui-dump] [--log-console] [--setting KEY=VALUE]...\n"
+           "               [--lua-dir DIR [--live-reload]] [--audio-out FILE.wav]\n"
            "\n"
            "Boots an application headless from its first built-in scene and runs its frames until it\n"
            "quits, a limit passes or a quit signal arrives. On a terminal the screen shows what a player\n"
@@ -58,6 +60,10 @@ std::string UsageText() {
            "  --log-console    echo the engine log to stderr (the boot otherwise switches it off)\n"
            "  --setting K=V    a deployment setting, over the application's settings.json (e.g.\n"
            "                   crashreport.appid=..., config.host=http://127.0.0.1:8600/)\n"
+           "  --lua-dir DIR    run the scripts from DIR (\"<name>.lua\" files) before the content's\n"
+           "  --live-reload    run a script of the --lua-dir again when it changes (SIGHUP restarts\n"
+           "                   the whole Lua state)\n"
+           "  --audio-out FILE write the mixed sound (48 kHz stereo float) to the WAV file FILE\n"
            "  --help           show this text\n"
            "\n"
            "signals: SIGUSR1 sends the low-memory notice, SIGUSR2 pauses or resumes the application,\n"
@@ -88,6 +94,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.logConsole = true;
             continue;
         }
+        if (arg == "--live-reload") {
+            o.liveReload = true;
+            continue;
+        }
         if (!TakesValue(arg)) return fail("unknown option '" + arg + "'");
         if (i + 1 >= args.size() || args[i + 1].empty()) return fail("option " + arg + " needs a value");
         const std::string& value = args[++i];
@@ -110,6 +120,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         } else if (arg == "--fps") {
             o.fps = Number<int>(value);
             if (!o.fps || *o.fps < 0) return fail("--fps needs a whole number >= 0, not '" + value + "'");
+        } else if (arg == "--lua-dir") {
+            o.luaDir = value;
+        } else if (arg == "--audio-out") {
+            o.audioOut = value;
         } else {
             const std::size_t eq = value.find('=');
             if (eq == std::string::npos || eq == 0)
@@ -121,6 +135,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     if (o.seconds && o.frames) return fail("--seconds and --frames cannot be used together");
     if (o.app.empty()) return fail("missing --app PACKAGE_OR_DIR");
     if (o.dataDir.empty()) return fail("missing --data DIR");
+    if (o.liveReload && o.luaDir.empty()) return fail("--live-reload needs --lua-dir DIR");
     return result;
 }
 

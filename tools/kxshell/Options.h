@@ -20,6 +20,9 @@ struct Options {
     bool logConsole = false;       // echo the engine log to stderr
     // --setting KEY=VALUE in command-line order; later ones win.
     std::vector<std::pair<std::string, std::string>> settings;
+    std::string luaDir;      // --lua-dir: the scripts' development directory
+    bool liveReload = false; // --live-reload: run changed scripts of it again
+    std::string audioOut;    // --audio-out: the mixed sound as a WAV file
     bool help = false;
 };
 

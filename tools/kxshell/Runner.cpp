@@ -17,6 +17,7 @@
 #include "tools/kxshell/Commands.h"
 #include "tools/kxshell/Display.h"
 #include "tools/kxshell/FramePacer.h"
+#include "tools/kxshell/ServicesRunner.h"
 #include "tools/kxshell/SettingsFile.h"
 #include "tools/kxshell/Signals.h"
 
@@ -131,6 +132,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err, bool outIs
     std::optional<Started> started = StartApplication(options, err);
     if (!started) return kExitCannotStart;
     Signals::Install();
+    ServicesRunner services;
+    if (!services.Start(options, err)) return kExitCannotStart;
 
     Engine& engine = Engine::Instance();
     const bool terminal = outIsTerminal && !options.logConsole;
@@ -156,6 +159,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err, bool outIs
                             : (Time::targetFrameRate() > 0 ? Time::targetFrameRate() : kDefaultFrameRate));
             commands.Run([&](const std::string& note) { display.Note(elapsed(), note); });
             engine.Tick();
+            services.Frame();
             ++frames;
             if (frames == 1 && (!started->firstScene || !started->firstScene->error().empty())) {
                 err << "kxshell: cannot load the first scene " << started->app.scenes.front().first << "\n";
