@@ -1,4 +1,5 @@
 #include "platform/kelp/GObject.h"
+#include "platform/framework/Vectors_lua.h"
 #include "platform/kelp/KelpLua.h"
 #include "platform/lua/ClassBuilder.h"
 #include "src/services/Services_lua.h"
@@ -13,27 +14,9 @@ using engine::Vector3;
 using Tween = TweenUtils::Tween;
 using Part = kelp::Ref<kelp::GObject>;
 
-// The vector values the tweens pass, unless the engine's bindings already made them.
-void BindVectors(lua_State* L) {
-    lua_getglobal(L, "Vector2");
-    const bool have = !lua_isnil(L, -1);
-    lua_pop(L, 1);
-    if (have) return;
-    lua::ClassBuilder<Vector2>(L, "Vector2")
-        .Static("New", lua::Ctor<Vector2, float, float>{})
-        .Property("x", &Vector2::x)
-        .Property("y", &Vector2::y);
-    lua::ClassBuilder<Vector3>(L, "Vector3")
-        .Static("New", lua::Ctor<Vector3, float, float, float>{})
-        .Property("x", &Vector3::x)
-        .Property("y", &Vector3::y)
-        .Property("z", &Vector3::z);
-}
-
 } // namespace
 
 void BindTweenUtils(lua_State* L) {
-    BindVectors(L);
     lua::ClassBuilder<TweenUtils>(L, "TweenUtils")
         .Static("TweenFloat", &TweenUtils::TweenFloat)
         .Static("TweenVector2", &TweenUtils::TweenVector2)
