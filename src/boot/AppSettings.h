@@ -18,6 +18,9 @@ public:
     static constexpr std::string_view kLogConsole = "log.console";
     // "true" lets content come over plain http from other hosts than this machine.
     static constexpr std::string_view kContentAllowInsecureHttp = "content.allowInsecureHttp";
+    // The native SDK core's script file (docs/formats.md); unset, the core plays an
+    // always-online platform.
+    static constexpr std::string_view kSdkScript = "sdk.script";
 
     static void Set(std::string_view key, std::string value);
     // The value, or `fallback` when the key is not set.

@@ -26,6 +26,7 @@
 #include "src/scriptbridge/ScriptEntries.h"
 #include "src/scriptbridge/Util.h"
 #include "src/sdk/Runloop.h"
+#include "src/sdk/SdkComponents.h"
 #include "src/ui/ExUIPackage.h"
 #include "src/ui/startup/DownloadView.h"
 #include "src/ui/startup/HealthTipsView.h"
@@ -52,6 +53,7 @@ void Main::Awake() {
     kelp::Toolkit::Install();
     kelp::UIContentScaler::SetDesignResolution(kDesignWidth, kDesignHeight);
     ExUIPackage::ClearAllData();
+    RegisterSdkComponents();
     Runloop::Instance();
     engine::Input::SetMultiTouchEnabled(false);
     ConfigureCrashReports();

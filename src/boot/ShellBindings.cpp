@@ -2,6 +2,7 @@
 #include "platform/kelp/KelpLua.h"
 #include "src/net/NetLua.h"
 #include "src/resources/AssetObjects_lua.h"
+#include "src/sdk/Sdk_lua.h"
 #include "src/ui/UiLua.h"
 
 namespace kx {
@@ -14,6 +15,7 @@ void BindShellModules(lua_State* L) {
     kelp::RegisterLua(L);
     BindAssetObjects(L);
     RegisterNetLua(L);
+    BindSdkLua(L);
     BindUi(L);
 }
 

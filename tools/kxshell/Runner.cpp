@@ -14,6 +14,7 @@
 #include "tools/kxshell/BootFigures.h"
 #include "tools/kxshell/Display.h"
 #include "tools/kxshell/FramePacer.h"
+#include "tools/kxshell/SdkCoreEnvironment.h"
 #include "tools/kxshell/SettingsFile.h"
 #include "tools/kxshell/Signals.h"
 
@@ -87,6 +88,7 @@ std::optional<Started> StartApplication(const Options& options, std::ostream& er
     if (!PrepareDataDirectory(options, err)) return std::nullopt;
     if (options.platform) Application::SetPlatform(*options.platform);
     ApplySettings(*settings, options);
+    ExportSdkCoreEnvironment();
     auto scenes =
         package->BuiltInScenes(app->scenes, fs::path(Application::temporaryCachePath()) / "scenes", error);
     if (!scenes) {
