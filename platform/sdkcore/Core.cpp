@@ -251,69 +251,97 @@ int32_t IntOf(const FireArg& arg, int thread, int index, int repeat) {
     return 0;
 }
 
-// Texts of one firing; they live until the callback returns.
-struct TextArgs {
-    std::vector<std::string> storage;
-    std::vector<bool> isNull;
-    const char* At(std::size_t i) const { return i < storage.size() && !isNull[i] ? storage[i].c_str() : nullptr; }
+enum Callback {
+    LoginFinished, LoginCancel, LogoutFinished, BindingFinished, InitFinished, CommentFinished, ShareFinished,
+    JoinRoom, StatusUpdate, QuitRoom, UploadFile, DownloadFile, PlayRecordedFile, ApplyMessageKey, SpeechToText,
+    StreamSpeechToText, Unknown
 };
 
-TextArgs TextsOf(const std::vector<FireArg>& args, int thread, int index, int repeat) {
-    TextArgs texts;
-    for (const FireArg& arg : args) {
-        texts.isNull.push_back(arg.kind == FireArg::Null);
-        texts.storage.push_back(arg.kind == FireArg::Text ? arg.text
-                                                          : std::to_string(IntOf(arg, thread, index, repeat)));
-    }
-    return texts;
+Callback CallbackOf(const std::string& name) {
+    static const char* const kNames[] = {
+        "DidLoginFinished", "DidLoginCancel", "DidLogoutFinished", "DidBindingFinished", "DidInitFinished",
+        "DidCommentFinished", "DidShareFinished", "DidJoinRoom", "DidStatusUpdate", "DidQuitRoom",
+        "DidUpdloadFile", "DidDownloadFile", "DidPlayRecordedFile", "DidApplyMessageKey", "DidSpeechToText",
+        "DidStreamSpeechToText"};
+    for (int i = 0; i < Unknown; ++i)
+        if (name == kNames[i]) return static_cast<Callback>(i);
+    return Unknown;
 }
 
 template <class Fn> Fn Registered(std::atomic<const void*>& slot) {
-    return reinterpret_cast<Fn>(const_cast<void*>(slot.load()));
+    return reinterpret_cast<Fn>(const_cast<void*>(slot.load(std::memory_order_acquire)));
 }
 
-// Calls the named callback if the shell registered one.
-void Invoke(const CallbackSpec& spec, int thread, int index) {
-    const TextArgs texts = TextsOf(spec.args, thread, index, spec.repeat);
-    const auto n = [&](std::size_t i) {
-        return i < spec.args.size() ? IntOf(spec.args[i], thread, index, spec.repeat) : 0;
-    };
-    const auto s = [&](std::size_t i) { return texts.At(i); };
-    const std::string& name = spec.name;
-    if (name == "DidLoginFinished") {
+// Calls the callback if the shell registered one. Texts are borrowed from the spec; only a
+// number given for a text is formatted.
+void Invoke(Callback callback, const CallbackSpec& spec, int thread, int index) {
+    constexpr std::size_t kMaxArgs = 3;
+    int32_t numbers[kMaxArgs] = {};
+    const char* texts[kMaxArgs] = {};
+    std::string formatted[kMaxArgs];
+    for (std::size_t i = 0; i < kMaxArgs && i < spec.args.size(); ++i) {
+        const FireArg& arg = spec.args[i];
+        numbers[i] = IntOf(arg, thread, index, spec.repeat);
+        if (arg.kind == FireArg::Text) {
+            texts[i] = arg.text.c_str();
+        } else if (arg.kind != FireArg::Null) {
+            formatted[i] = std::to_string(numbers[i]);
+            texts[i] = formatted[i].c_str();
+        }
+    }
+    const auto n = [&](std::size_t i) { return numbers[i]; };
+    const auto s = [&](std::size_t i) { return texts[i]; };
+    switch (callback) {
+    case LoginFinished:
         if (auto f = Registered<CAccountDidLoginFinishedFn>(g_account[0])) f(n(0), s(1));
-    } else if (name == "DidLoginCancel") {
+        break;
+    case LoginCancel:
         if (auto f = Registered<CAccountDidLoginCancelFn>(g_account[1])) f();
-    } else if (name == "DidLogoutFinished") {
+        break;
+    case LogoutFinished:
         if (auto f = Registered<CAccountDidLogoutFinishedFn>(g_account[2])) f(n(0));
-    } else if (name == "DidBindingFinished") {
+        break;
+    case BindingFinished:
         if (auto f = Registered<CAccountDidBindingFinishedFn>(g_account[3])) f(s(0), n(1));
-    } else if (name == "DidInitFinished") {
+        break;
+    case InitFinished:
         if (auto f = Registered<CAccountDidInitFinishedFn>(g_account[4])) f(n(0));
-    } else if (name == "DidCommentFinished") {
+        break;
+    case CommentFinished:
         if (auto f = Registered<CAccountDidCommentFinishedFn>(g_account[5])) f(n(0));
-    } else if (name == "DidShareFinished") {
+        break;
+    case ShareFinished:
         if (auto f = Registered<CAccountDidShareFinishedFn>(g_account[6])) f(n(0));
-    } else if (name == "DidJoinRoom") {
+        break;
+    case JoinRoom:
         if (auto f = Registered<CGameVoiceRoomFn>(g_voice[0])) f(n(0), s(1), n(2));
-    } else if (name == "DidStatusUpdate") {
+        break;
+    case StatusUpdate:
         if (auto f = Registered<CGameVoiceRoomFn>(g_voice[1])) f(n(0), s(1), n(2));
-    } else if (name == "DidQuitRoom") {
+        break;
+    case QuitRoom:
         if (auto f = Registered<CGameVoiceQuitRoomFn>(g_voice[2])) f(n(0), s(1));
-    } else if (name == "DidUpdloadFile") {
+        break;
+    case UploadFile:
         if (auto f = Registered<CGameVoiceFileFn>(g_voice[3])) f(n(0), s(1), s(2));
-    } else if (name == "DidDownloadFile") {
+        break;
+    case DownloadFile:
         if (auto f = Registered<CGameVoiceFileFn>(g_voice[4])) f(n(0), s(1), s(2));
-    } else if (name == "DidPlayRecordedFile") {
+        break;
+    case PlayRecordedFile:
         if (auto f = Registered<CGameVoicePlayedFn>(g_voice[5])) f(n(0), s(1));
-    } else if (name == "DidApplyMessageKey") {
+        break;
+    case ApplyMessageKey:
         if (auto f = Registered<CGameVoiceMessageKeyFn>(g_voice[6])) f(n(0));
-    } else if (name == "DidSpeechToText") {
+        break;
+    case SpeechToText:
         if (auto f = Registered<CGameVoiceSpeechToTextFn>(g_voice[7])) f(n(0), s(1), s(2));
-    } else if (name == "DidStreamSpeechToText") {
+        break;
+    case StreamSpeechToText:
         if (auto f = Registered<CGameVoiceStreamSpeechToTextFn>(g_voice[8])) f(n(0), n(1), s(2));
-    } else {
-        Warn("the script names an unknown callback \"" + name + "\"");
+        break;
+    case Unknown:
+        break;
     }
 }
 
@@ -439,21 +467,26 @@ void Fire(const char* entry, std::vector<CallbackSpec> fallback) {
     Threads().Start([callbacks = std::move(callbacks)] {
         for (const CallbackSpec& spec : callbacks) {
             if (!Threads().Sleep(spec.delay)) return;
+            const Callback callback = CallbackOf(spec.name);
+            if (callback == Unknown) {
+                Warn("the script names an unknown callback \"" + spec.name + "\"");
+                continue;
+            }
             if (spec.threads == 1) {
                 for (int i = 0; i < spec.repeat; ++i)
-                    Invoke(spec, 0, i);
+                    Invoke(callback, spec, 0, i);
                 continue;
             }
             // All threads start together, so their firings interleave as a busy SDK's would.
             std::atomic<int> ready{0};
             std::vector<std::thread> firing;
             for (int t = 0; t < spec.threads; ++t)
-                firing.emplace_back([&spec, &ready, t] {
+                firing.emplace_back([&spec, &ready, callback, t] {
                     ready.fetch_add(1);
                     while (ready.load() < spec.threads)
                         std::this_thread::yield();
                     for (int i = 0; i < spec.repeat; ++i)
-                        Invoke(spec, t, i);
+                        Invoke(callback, spec, t, i);
                 });
             for (auto& thread : firing)
                 thread.join();

@@ -145,7 +145,7 @@ void Deliver(const H& handler, const char* property, const char* warningPrefix, 
 
 void Account::Operate(std::shared_ptr<Error> error, int logoutFrom, int eventType) {
     engine::Debug::Log("===-PELK.Account.cs Operate logoutFrom=" + Num(logoutFrom) + " eventType=" + Num(eventType));
-    const std::shared_ptr<Account> account = SDKCenter::GetInstance()->GetAccount();
+    Account* account = SDKCenter::GetInstance()->m_account.get();
     if (!account) return;
     // Copies: a handler may replace itself (or another) while it runs.
     if (eventType == SDKSyncEvent::DidLoginFinished) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "src/sdk/CoreDLLName.h"
+#include "src/sdk/Delegate.h"
 #include "src/sdk/Error.h"
 #include "src/sdk/SDKHelper.h"
 
@@ -18,13 +19,13 @@ class Account {
 public:
     static constexpr const char* ZUZORudaDLL = CoreDLLName::ZUZORudaDLL;
 
-    using DidLoginFinished = std::function<void(std::shared_ptr<Error> error)>;
-    using DidLoginCancel = std::function<void()>;
-    using DidLogoutFinished = std::function<void(int from)>;
-    using DidBindingFinished = std::function<void(std::shared_ptr<Error> error)>;
-    using DidInitFinished = std::function<void(int code)>;
-    using DidCommentFinished = std::function<void(int code)>;
-    using DidShareFinished = std::function<void(int code)>;
+    using DidLoginFinished = Delegate<void(std::shared_ptr<Error> error)>;
+    using DidLoginCancel = Delegate<void()>;
+    using DidLogoutFinished = Delegate<void(int from)>;
+    using DidBindingFinished = Delegate<void(std::shared_ptr<Error> error)>;
+    using DidInitFinished = Delegate<void(int code)>;
+    using DidCommentFinished = Delegate<void(int code)>;
+    using DidShareFinished = Delegate<void(int code)>;
     using Text = std::optional<std::string>;
 
     // Initialises the core's account part and registers the native callbacks with it.

@@ -15,6 +15,9 @@ void BindError(lua_State* L) {
 namespace {
 
 // A handler property: reads the handler (a function, or nil), writes a script function.
+template <class H> auto HandlerGetter(H Account::*field) {
+    return [field](const Account& account) { return (account.*field).function(); };
+}
 template <class H, class... A> auto HandlerSetter(H Account::*field) {
     return [field](Account& account, lua::LuaFunction function) { account.*field = Handler<A...>(std::move(function)); };
 }
@@ -26,19 +29,19 @@ void BindAccount(lua_State* L) {
     lua::ClassBuilder<Account>(L, "Account")
         .Constructor<>()
         .Constant("ZUZORudaDLL", std::string(Account::ZUZORudaDLL))
-        .Property("DidLoginFinishedCallback", &Account::m_didLoginFinished,
+        .Property("DidLoginFinishedCallback", HandlerGetter(&Account::m_didLoginFinished),
                   HandlerSetter<Account::DidLoginFinished, std::shared_ptr<Error>>(&Account::m_didLoginFinished))
-        .Property("DidLoginCancelCallback", &Account::m_didLoginCancel,
+        .Property("DidLoginCancelCallback", HandlerGetter(&Account::m_didLoginCancel),
                   HandlerSetter<Account::DidLoginCancel>(&Account::m_didLoginCancel))
-        .Property("DidLogoutFinishedCallback", &Account::m_didLogoutFinished,
+        .Property("DidLogoutFinishedCallback", HandlerGetter(&Account::m_didLogoutFinished),
                   HandlerSetter<Account::DidLogoutFinished, int>(&Account::m_didLogoutFinished))
-        .Property("DidBindingFinishedCallback", &Account::m_didBindingFinished,
+        .Property("DidBindingFinishedCallback", HandlerGetter(&Account::m_didBindingFinished),
                   HandlerSetter<Account::DidBindingFinished, std::shared_ptr<Error>>(&Account::m_didBindingFinished))
-        .Property("DidInitFinishedCallback", &Account::m_didInitFinished,
+        .Property("DidInitFinishedCallback", HandlerGetter(&Account::m_didInitFinished),
                   HandlerSetter<Account::DidInitFinished, int>(&Account::m_didInitFinished))
-        .Property("DidCommentFinishedCallback", &Account::m_didCommentFinished,
+        .Property("DidCommentFinishedCallback", HandlerGetter(&Account::m_didCommentFinished),
                   HandlerSetter<Account::DidCommentFinished, int>(&Account::m_didCommentFinished))
-        .Property("DidShareFinishedCallback", &Account::m_didShareFinished,
+        .Property("DidShareFinishedCallback", HandlerGetter(&Account::m_didShareFinished),
                   HandlerSetter<Account::DidShareFinished, int>(&Account::m_didShareFinished))
         .Static("Operate", &Account::Operate)
         .Method("Prepare", &Account::Prepare)

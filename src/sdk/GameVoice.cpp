@@ -66,7 +66,7 @@ int GameVoice::GetMicLevel(bool fadeOut) { return KX_SDK(CGameVoiceGetMicLevel)(
 
 void GameVoice::Operate(int kind, int compleCode, const Text& roomName, int memberID, const Text& filePath,
                         const Text& fileID, int erroCode, const Text& result) {
-    const std::shared_ptr<GameVoice> voice = SDKCenter::GetInstance()->GetGameVoice();
+    GameVoice* voice = SDKCenter::GetInstance()->m_gameVoice.get();
     if (!voice) return;
     GameVoice& v = *voice;
     if (kind == SDKSyncEvent::DidJoinRoom) {

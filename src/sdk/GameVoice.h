@@ -1,6 +1,7 @@
 #pragma once
 
 #include "src/sdk/CoreDLLName.h"
+#include "src/sdk/Delegate.h"
 
 #include <cstdint>
 #include <functional>
@@ -28,15 +29,15 @@ public:
     static constexpr const char* ZUZORudaDLL = CoreDLLName::ZUZORudaDLL;
     using Text = std::optional<std::string>;
 
-    using DidJoinRoom = std::function<void(int compleCode, Text roomName, int memberID)>;
-    using DidStatusUpdate = std::function<void(int status, Text roomName, int memberID)>;
-    using DidQuitRoom = std::function<void(int compleCode, Text roomName)>;
-    using DidUploadFile = std::function<void(int compleCode, Text filePath, Text fileID)>;
-    using DidDownloadFile = std::function<void(int compleCode, Text filePath, Text fileID)>;
-    using DidPlayRecordFile = std::function<void(int compleCode, Text filePath)>;
-    using DidApplyMessageKey = std::function<void(int compleCode)>;
-    using DidSpeechToText = std::function<void(int compleCode, Text fileID, Text result)>;
-    using DidStreamSpeechToText = std::function<void(int compleCode, int erroCode, Text result)>;
+    using DidJoinRoom = Delegate<void(int compleCode, Text roomName, int memberID)>;
+    using DidStatusUpdate = Delegate<void(int status, Text roomName, int memberID)>;
+    using DidQuitRoom = Delegate<void(int compleCode, Text roomName)>;
+    using DidUploadFile = Delegate<void(int compleCode, Text filePath, Text fileID)>;
+    using DidDownloadFile = Delegate<void(int compleCode, Text filePath, Text fileID)>;
+    using DidPlayRecordFile = Delegate<void(int compleCode, Text filePath)>;
+    using DidApplyMessageKey = Delegate<void(int compleCode)>;
+    using DidSpeechToText = Delegate<void(int compleCode, Text fileID, Text result)>;
+    using DidStreamSpeechToText = Delegate<void(int compleCode, int erroCode, Text result)>;
 
     // Initialises the core's voice part and registers the native callbacks with it.
     GameVoice();

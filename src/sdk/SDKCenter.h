@@ -28,6 +28,8 @@ public:
     void SetGameAnalysis(std::shared_ptr<GameAnalysis> gameAnalysis) { m_gameAnalysis = std::move(gameAnalysis); }
 
 private:
+    friend class Account;
+    friend class GameVoice;
     SDKCenter();
 
     static inline SDKCenter* s_instance = nullptr;

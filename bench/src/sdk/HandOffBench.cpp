@@ -77,8 +77,9 @@ void SdkBridge(benchmark::State& state) {
     for (auto _ : state) {
         w.ResetCount();
         account->Logout(); // the core fires kEvents logout callbacks from its thread
+        // Seldom: each look takes the queue's lock, which the core's thread needs.
         while (w.runloop->queuedCount() < static_cast<std::size_t>(kEvents))
-            std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
         w.clock->Advance(0.02);
         kx::engine::Engine::Instance().Tick();
         if (w.Count() != kEvents) state.SkipWithError("events lost");
