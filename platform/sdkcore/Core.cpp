@@ -101,9 +101,11 @@ struct Environment {
     bool loaded = false;
 };
 
+// The core's state outlives its static destructors: the shell may still log, report or call in
+// while the process exits.
 Environment& Env() {
-    static Environment env;
-    return env;
+    static Environment* env = new Environment();
+    return *env;
 }
 
 Workers& Threads() {
@@ -112,8 +114,8 @@ Workers& Threads() {
 }
 
 std::mutex& FileMutex() {
-    static std::mutex mutex;
-    return mutex;
+    static std::mutex* mutex = new std::mutex();
+    return *mutex;
 }
 
 // Callbacks as the shell registered them.
@@ -356,7 +358,7 @@ struct Dictionary {
 };
 
 std::mutex g_dictMutex;
-std::list<std::unique_ptr<Dictionary>> g_dictionaries;
+auto& g_dictionaries = *new std::list<std::unique_ptr<Dictionary>>();
 constexpr std::size_t kKeptDictionaries = 16;
 
 void WriteText(rapidjson::Writer<rapidjson::StringBuffer>& w, const char* text) {
@@ -505,8 +507,8 @@ void SetVoiceCallbacks(const void* const* functions) {
 }
 
 State& Shared() {
-    static State state;
-    return state;
+    static State* state = new State();
+    return *state;
 }
 
 void Put(std::vector<std::pair<std::string, std::string>>& pairs, const char* key, const char* value) {
