@@ -129,7 +129,7 @@ TEST_F(SdkLuaTest, AScriptHandlerErrorBecomesTheServicesWarning) {
     EXPECT_EQ(Global("initCode"), "7");
 }
 
-TEST_F(SdkLuaTest, ScriptsReachTheirValuesAndAMissingEntryIsALuaError) {
+TEST_F(SdkLuaTest, ScriptsReachTheirValues) {
     Run(R"(
         local a = SDKCenter.GetAccount()
         a:SetSyncParam("k", "v")
@@ -150,10 +150,22 @@ TEST_F(SdkLuaTest, ScriptsReachTheirValuesAndAMissingEntryIsALuaError) {
     EXPECT_EQ(Global("errorText"), "5d");
     EXPECT_EQ(Global("kind"), "android");
     EXPECT_EQ(Global("gold"), "3");
-    sdkcore::SetLibraryPath(KX_ZUZORUDA_PARTIAL_LIBRARY);
-    auto result = lua.DoString("Device.New():GetAndroidId()");
-    // The full library is open already: the partial build is only taken by a fresh process.
-    (void)result;
+}
+
+TEST_F(SdkLuaTest, AMissingEntryIsALuaErrorNamingItEveryTime) {
+    sdkcore::SetLibraryPath(KX_ZUZORUDA_PARTIAL_LIBRARY); // before the library is first opened
+    Run(R"(
+        local device = SDKCenter.GetDevice()
+        local ok1, e1 = pcall(function() return device:GetAndroidId() end)
+        local ok2, e2 = pcall(function() return device:GetAndroidId() end)
+        failures = tostring(ok1) .. " " .. tostring(ok2)
+        named = (string.find(e1, "CDeviceGetAndroidId", 1, true) and string.find(e2, "CDeviceGetAndroidId", 1, true))
+            and "yes" or (tostring(e1) .. " | " .. tostring(e2))
+        build = device:GetAppBuild()
+    )");
+    EXPECT_EQ(Global("failures"), "false false");
+    EXPECT_EQ(Global("named"), "yes");
+    EXPECT_EQ(Global("build"), "1") << "the entries that are there still work";
 }
 
 } // namespace
