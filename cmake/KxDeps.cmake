@@ -9,10 +9,7 @@ pkg_check_modules(LUAJIT REQUIRED IMPORTED_TARGET luajit)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(LIBCURL REQUIRED IMPORTED_TARGET libcurl)
 
-pkg_check_modules(LIBUNWIND REQUIRED IMPORTED_TARGET libunwind)
-
 add_library(kx::luajit ALIAS PkgConfig::LUAJIT)
-add_library(kx::unwind ALIAS PkgConfig::LIBUNWIND)
 add_library(kx::zip ALIAS PkgConfig::LIBZIP)
 add_library(kx::curl ALIAS PkgConfig::LIBCURL)
 add_library(kx::zlib ALIAS ZLIB::ZLIB)

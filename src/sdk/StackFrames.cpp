@@ -1,12 +1,10 @@
 #include "src/sdk/StackFrames.h"
 
-#define UNW_LOCAL_ONLY
-#include <libunwind.h>
-
 #include KX_BACKTRACE_HEADER
 
 #include <cxxabi.h>
 #include <dlfcn.h>
+#include <execinfo.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -75,7 +73,8 @@ FrameInfo Describe(uintptr_t pc) {
 
 std::vector<Frame> CurrentFrames(int skipFrames) {
     void* frames[128];
-    const int count = unw_backtrace(frames, 128);
+    // glibc's walker uses the same unwinder as exceptions do (libgcc's).
+    const int count = backtrace(frames, 128);
     std::vector<Frame> described;
     std::size_t start = 0;
     for (int i = 1 + skipFrames; i < count; ++i) {

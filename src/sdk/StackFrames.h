@@ -1,6 +1,7 @@
 #pragma once
-// The calling thread's stack as text for crash reports: one line per frame, the demangled
-// function followed by " (at file:line)" where debug information has them.
+// The calling thread's stack for crash reports: per frame the demangled function and, where the
+// debug information has them, its file and line. Frames come from glibc's backtrace(); names
+// from the symbol tables and lines from the DWARF line tables through GCC's libbacktrace.
 #include <string>
 #include <vector>
 
