@@ -43,6 +43,21 @@ add_library(kx_httplib INTERFACE)
 target_link_libraries(kx_httplib INTERFACE PkgConfig::CPPHTTPLIB OpenSSL::SSL Threads::Threads)
 add_library(kx::httplib ALIAS kx_httplib)
 
+# libbacktrace ships with GCC (libgcc-12-dev): it reads the DWARF line tables, so crash reports
+# name the file and line of each frame. Its header sits among GCC's own, which another compiler
+# must not search, so the header travels as a full path.
+file(GLOB KX_BACKTRACE_CANDIDATES /usr/lib/gcc/*/*/libbacktrace.a)
+list(SORT KX_BACKTRACE_CANDIDATES ORDER DESCENDING)
+list(GET KX_BACKTRACE_CANDIDATES 0 KX_BACKTRACE_LIBRARY)
+get_filename_component(KX_BACKTRACE_DIR ${KX_BACKTRACE_LIBRARY} DIRECTORY)
+if(NOT EXISTS ${KX_BACKTRACE_DIR}/include/backtrace.h)
+    message(FATAL_ERROR "libbacktrace from GCC not found (install libgcc-12-dev)")
+endif()
+add_library(kx_backtrace INTERFACE)
+target_link_libraries(kx_backtrace INTERFACE ${KX_BACKTRACE_LIBRARY})
+target_compile_definitions(kx_backtrace INTERFACE KX_BACKTRACE_HEADER="${KX_BACKTRACE_DIR}/include/backtrace.h")
+add_library(kx::backtrace ALIAS kx_backtrace)
+
 if(KX_BUILD_TESTS)
     find_package(GTest REQUIRED)
 endif()

@@ -25,6 +25,7 @@
 #include "src/scriptbridge/ScriptEntries.h"
 #include "src/scriptbridge/Util.h"
 #include "src/sdk/Runloop.h"
+#include "src/sdk/SdkComponents.h"
 #include "src/ui/ExUIPackage.h"
 #include "src/ui/startup/HealthTipsView.h"
 #include "src/ui/startup/TipCenter.h"

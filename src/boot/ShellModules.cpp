@@ -20,6 +20,7 @@
 #include "src/scenes/Scenes_lua.h"
 #include "src/scriptbridge/Scriptbridge_lua.h"
 #include "src/sdk/SdkComponents.h"
+#include "src/sdk/Sdk_lua.h"
 #include "src/services/ServicesComponents.h"
 #include "src/services/Services_lua.h"
 #include "src/ui/Ui_lua.h"
@@ -44,7 +45,7 @@ constexpr ShellModule kShellModules[] = {
     {"Ui", nullptr, &BindUiLua},
     {"Scenes", &RegisterScenesComponents, &BindScenesLua},
     {"Startup", &RegisterStartupComponents, nullptr},
-    {"Sdk", &RegisterSdkComponents, nullptr},
+    {"Sdk", &RegisterSdkComponents, &BindSdkLua},
     {"Boot", &RegisterBootComponents, &BindBootLua},
 };
 

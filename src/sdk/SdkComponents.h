@@ -2,7 +2,8 @@
 
 namespace kx {
 
-// The SDK bridge's component type ("Runloop").
+// The SDK bridge's component type ("Runloop"); connects the expansion-file reader to the device
+// service for its path.
 void RegisterSdkComponents();
 
 } // namespace kx

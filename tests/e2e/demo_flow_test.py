@@ -2,11 +2,16 @@
 """The demo game end to end: kxserve on loopback serves content v2, the configuration reply and
 the game server; kxshell boots the demo package against a data directory. The first run shows
 the notice, downloads v2, hands over to the scripts and gets the login reply; a second run on the
-same data directory downloads nothing.
+same data directory downloads nothing. The login goes through the platform SDK first: the SDK
+core calls back on its own thread, the scripts' handler runs on the main thread at a later frame,
+and only then does the demo connect to the game server. The second run turns on the demo switch
+that raises a script error after the login, which must reach the SDK core as a crash report in
+the data directory.
 
 usage: demo_flow_test.py BUILD_DIR SOURCE_DIR
 """
 import array
+import json
 import pathlib
 import re
 import shutil
@@ -34,7 +39,14 @@ BOOT_LINES = [
     "demo: Main, content v2",
     "Lua.DoFile main after cost time: ",
     "demo: GoToLoginUI",
+    "demo: sdk login at frame ",
     "demo: EndLoadingHandler",
+    "===-PELK.Account.cs CAccountDidLoginFinished errorCode=0",
+    "===-PELK.SDKSyncEvent.cs Post logoutFrom = 0 eventType = 10",
+    "===-PELK.SDKSyncEvent.cs Operate()",
+    "===-PELK.Account.cs Operate account.DidLoginFinishedCallback logoutFrom=0 eventType=10",
+    "demo: sdk login finished at frame ",
+    "demo: connecting to ",
     "demo: login reply code 1 name 勇者",
 ]
 # The login screen's pooled model and the bundle manager's badge with its dependency.
@@ -47,6 +59,9 @@ MODEL_LINES = [
     "1 assetbundle(s) in memory after unloading models/badge.bundle",
     "demo: model returned to pool LoginHero, idle 1",
 ]
+
+SCRIPT_ERROR = "demo: a script error after the login"
+CRASH_REPORTS = "sdk-crashreports.jsonl"
 STALE = "assets_ressource_stale_00000000.bundle"
 # The services part of the demo (ServicesDemo.lua.txt), in the order it logs.
 SERVICES_LINES = [
@@ -161,6 +176,23 @@ def check_services(log, result, sound):
     check(0.01 < loudest <= 1.0, f"the sound file's peak is {loudest}: no music, or clipped")
 
 
+def check_sdk_login(log):
+    """The platform login's handler ran on the main thread at a later frame than the login, and
+    the game server was contacted only after it."""
+    asked = re.search(r"demo: sdk login at frame (\d+)", log)
+    done = re.search(r"demo: sdk login finished at frame (\d+) on the main thread, account 10001", log)
+    check(asked and done, "the platform login did not finish on the main thread")
+    check(int(done.group(1)) > int(asked.group(1)), "the login handler ran in the frame of the login itself")
+    check(log.find("demo: connecting to ") > done.end(), "the demo connected before the platform login ended")
+
+
+def crash_reports(data):
+    path = data / CRASH_REPORTS
+    if not path.exists():
+        return []
+    return [json.loads(line) for line in path.read_text(encoding="utf-8").splitlines() if line.strip()]
+
+
 def first_run(build, data, server):
     builtin = files(build / "demo/app/assets/Bundles")
     served = files(build / "demo/server/Bundles/Android")
@@ -178,6 +210,9 @@ def first_run(build, data, server):
     check_services(log, result, sound)
     check("Success to download " + server.url + "/Bundles/Android/kx" in log, "the manifest was not downloaded")
     check("no application id is set" not in log, "the crash-report id of the app's settings file was not used")
+    check_sdk_login(log)
+    check(not any(SCRIPT_ERROR in r["reason"] for r in crash_reports(data)),
+          "the script error was raised without its demo switch")
 
     # Exactly v2's manifest and the bundles v1 does not have; the stale file is gone.
     expected = {"kx", "kx.version"} | {name for name in served if name.endswith(".bundle") and name not in builtin}
@@ -192,8 +227,13 @@ def first_run(build, data, server):
 
 def second_run(build, data, server, before):
     known = {p.name for p in (data / "Log").glob("KX_*.txt")}
-    run_shell(build, data, server)
+    run_shell(build, data, server, ["--setting", "demo.scriptErrorAfterLogin=true"])
     log = new_log(data, known)
+    check_sdk_login(log)
+    reports = [r for r in crash_reports(data) if SCRIPT_ERROR in r["reason"]]
+    check(len(reports) == 1, f"expected one crash report of the script error in {data / CRASH_REPORTS}")
+    check(reports[0]["name"] == "LuaException" and reports[0]["category"] == 4 and not reports[0]["terminate"],
+          f"the script error's crash report reads {reports[0]}")
     # Only the server's version file is fetched, and it says the local manifest is current.
     fetched = re.findall(r"Success to download (\S+)", log)
     check(fetched == [server.url + "/Bundles/Android/kx.version"], f"the second run downloaded {fetched}")

@@ -17,6 +17,7 @@
 #include "tools/kxshell/Commands.h"
 #include "tools/kxshell/Display.h"
 #include "tools/kxshell/FramePacer.h"
+#include "tools/kxshell/SdkCoreEnvironment.h"
 #include "tools/kxshell/ServicesRunner.h"
 #include "tools/kxshell/SettingsFile.h"
 #include "tools/kxshell/Signals.h"
@@ -98,6 +99,7 @@ std::optional<Started> StartApplication(const Options& options, std::ostream& er
     }
     if (options.platform) Application::SetPlatform(*options.platform);
     ApplySettings(*settings, options);
+    ExportSdkCoreEnvironment();
     auto scenes =
         package->BuiltInScenes(app->scenes, fs::path(Application::temporaryCachePath()) / "scenes", error);
     if (!scenes) {
