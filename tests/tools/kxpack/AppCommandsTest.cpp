@@ -1,15 +1,18 @@
-#include "SampleContent.h"
+#include "tests/platform/engine/content/SampleContent.h"
 
 #include "platform/engine/content/ApplicationPackage.h"
 #include "platform/engine/content/AssetBundle.h"
 #include "platform/engine/content/AssetBundleManifest.h"
 #include "platform/engine/content/TextAsset.h"
-#include "platform/engine/content/tools/Commands.h"
+#include "tools/kxpack/AppCommands.h"
 
 #include <sstream>
 
 namespace kx::engine::test {
 namespace {
+
+using kxpack::RunAppCommand;
+using kxpack::RunBundleCommand;
 
 using PackCommands = ContentTest;
 

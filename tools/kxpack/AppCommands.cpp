@@ -1,14 +1,18 @@
-#include "platform/engine/content/tools/Commands.h"
+#include "tools/kxpack/AppCommands.h"
 
 #include "platform/engine/AtomicFile.h"
 #include "platform/engine/content/PackageWriter.h"
 #include "platform/engine/content/tools/BundleBuild.h"
+#include "tools/cli/CommandLine.h"
 
 #include <filesystem>
 #include <string>
+#include <variant>
 #include <vector>
 
-namespace kx::engine {
+namespace kx::kxpack {
+
+using namespace kx::engine;
 
 namespace {
 
@@ -25,28 +29,23 @@ with the manifest bundle (default name "StreamingAssets") listing each bundle's 
 hash and CRC32. The same input always gives the same bytes.
 )";
 
-// Positional arguments, or nothing after printing help/usage (status in `status`).
-std::optional<std::vector<std::string>> Positional(std::span<const std::string_view> args, size_t count,
-                                                   const char* usage, std::ostream& out, std::ostream& err,
-                                                   int& status) {
+// The positional arguments, or the exit status after help or a usage error.
+std::variant<std::vector<std::string>, int> Positional(std::span<const std::string_view> args, size_t count,
+                                                       std::string_view command, const char* usage,
+                                                       std::ostream& out, std::ostream& err) {
     std::vector<std::string> positional;
-    for (std::string_view arg : args) {
-        if (arg == "--help" || arg == "-h") {
+    cli::CommandLine line(false);
+    line.AddPositional("args", positional);
+    try {
+        if (line.Parse(std::vector<std::string>(args.begin(), args.end())) == cli::Outcome::Help) {
             out << usage;
-            status = 0;
-            return std::nullopt;
+            return 0;
         }
-        if (arg.starts_with("-")) {
-            err << "kxpack: unknown option " << arg << "\n" << usage;
-            status = 2;
-            return std::nullopt;
-        }
-        positional.emplace_back(arg);
-    }
-    if (positional.size() != count) {
-        err << usage;
-        status = 2;
-        return std::nullopt;
+        if (positional.size() != count)
+            throw cli::UsageError(std::string(command) + " needs " + std::to_string(count) + " arguments, not " +
+                                  std::to_string(positional.size()));
+    } catch (const cli::UsageError& e) {
+        return cli::ReportUsageError(err, "kxpack " + std::string(command), e.what());
     }
     return positional;
 }
@@ -54,9 +53,9 @@ std::optional<std::vector<std::string>> Positional(std::span<const std::string_v
 } // namespace
 
 int RunAppCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
-    int status = 0;
-    auto a = Positional(args, 2, kAppUsage, out, err, status);
-    if (!a) return status;
+    auto parsed = Positional(args, 2, "app", kAppUsage, out, err);
+    if (auto* status = std::get_if<int>(&parsed)) return *status;
+    auto* a = std::get_if<std::vector<std::string>>(&parsed);
     std::string error;
     if (!WriteApplicationPackage((*a)[0], (*a)[1], error)) {
         err << "kxpack app: " << error << "\n";
@@ -67,9 +66,9 @@ int RunAppCommand(std::span<const std::string_view> args, std::ostream& out, std
 }
 
 int RunBundleCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
-    int status = 0;
-    auto a = Positional(args, 3, kBundleUsage, out, err, status);
-    if (!a) return status;
+    auto parsed = Positional(args, 3, "bundle", kBundleUsage, out, err);
+    if (auto* status = std::get_if<int>(&parsed)) return *status;
+    auto* a = std::get_if<std::vector<std::string>>(&parsed);
     auto text = ReadWholeFile((*a)[0]);
     if (!text) {
         err << "kxpack bundle: cannot read " << (*a)[0] << "\n";
@@ -88,4 +87,4 @@ int RunBundleCommand(std::span<const std::string_view> args, std::ostream& out, 
     return 0;
 }
 
-} // namespace kx::engine
+} // namespace kx::kxpack

@@ -1,0 +1,38 @@
+#pragma once
+// Drives a headless run from outside between frames: the buttons pressed at set times
+// (--click) and the Lua lines read from stdin (--console).
+#include "tools/kxshell/LogWatch.h"
+#include "tools/kxshell/Options.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace kx::kxshell {
+
+class Driver {
+public:
+    // `input` is the file descriptor the console reads (stdin), made non-blocking; -1 for none.
+    Driver(const Options& options, int input, std::ostream& out, LogWatch& log);
+
+    // Called between frames with the seconds since the run began: presses the buttons whose
+    // time has come and runs the console lines that arrived whole.
+    void BetweenFrames(double elapsed);
+
+    // Runs one Lua line in the live game: an expression's values are printed to `out` (as
+    // `print` would), a statement runs as it is; `print` inside it writes to `out` too. Errors
+    // go to the log watch's stream. False when the line failed or no script host runs.
+    bool RunLine(const std::string& line);
+
+private:
+    void ReadInput();
+
+    std::vector<Options::Click> m_clicks; // in time order
+    std::size_t m_nextClick = 0;
+    int m_input;
+    std::string m_pending; // input after the last whole line
+    std::ostream& m_out;
+    LogWatch& m_log;
+};
+
+} // namespace kx::kxshell
