@@ -4,6 +4,8 @@
 #include "platform/engine/content/PackageWriter.h"
 #include "platform/engine/content/tools/BundleBuild.h"
 #include "tools/cli/CommandLine.h"
+#include "tools/kxpack/ContentCheck.h"
+#include "tools/kxshell/AppManifest.h"
 
 #include <filesystem>
 #include <string>
@@ -20,6 +22,8 @@ constexpr const char* kAppUsage = R"(Usage: kxpack app APP_DIR PACKAGE_FILE
 
 Writes the application directory APP_DIR (app.json, scenes, Resources/, assets/) as the
 application package PACKAGE_FILE, a zip. The same directory always gives the same bytes.
+app.json must be one the runner accepts (kx.app/1) and every scene it names must exist and be a
+well-formed scene file; otherwise nothing is written.
 )";
 
 constexpr const char* kBundleUsage = R"(Usage: kxpack bundle BUILD.json SOURCE_DIR OUT_DIR
@@ -50,6 +54,29 @@ std::variant<std::vector<std::string>, int> Positional(std::span<const std::stri
     return positional;
 }
 
+// The application as the runner reads it: app.json and every scene it names.
+bool CheckApplication(const std::string& dir, std::string& error) {
+    if (!std::filesystem::is_directory(dir)) {
+        error = dir + " is not a directory";
+        return false;
+    }
+    auto app = ApplicationPackage::Open(dir, error);
+    auto manifest = app ? kxshell::LoadAppManifest(*app, error) : std::nullopt;
+    if (!manifest) {
+        error = dir + ": " + error;
+        return false;
+    }
+    for (const auto& [path, file] : manifest->scenes) {
+        auto text = ReadWholeFile(std::filesystem::path(dir) / file);
+        error = text ? CheckAsset(file, *text) : file + ": cannot be read";
+        if (!error.empty()) {
+            error = dir + ": scene " + path + ": " + error;
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int RunAppCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
@@ -57,6 +84,10 @@ int RunAppCommand(std::span<const std::string_view> args, std::ostream& out, std
     if (auto* status = std::get_if<int>(&parsed)) return *status;
     auto* a = std::get_if<std::vector<std::string>>(&parsed);
     std::string error;
+    if (!CheckApplication((*a)[0], error)) {
+        err << "kxpack app: " << error << "\n";
+        return 1;
+    }
     if (!WriteApplicationPackage((*a)[0], (*a)[1], error)) {
         err << "kxpack app: " << error << "\n";
         return 1;
