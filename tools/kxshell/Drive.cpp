@@ -63,11 +63,10 @@ Driver::Driver(const Options& options, int input, std::ostream& out, LogWatch& l
 void Driver::BetweenFrames(double elapsed) {
     while (m_nextClick < m_clicks.size() && m_clicks[m_nextClick].seconds <= elapsed) {
         const Options::Click& click = m_clicks[m_nextClick++];
-        // A click that cannot happen says why through the UI toolkit's warning.
-        if (kelp::UIInput::Click(click.path))
-            m_log.Print(fmt::format("kxshell: clicked {} at {:.2f} s", click.path, elapsed));
-        else
-            m_log.Print(fmt::format("kxshell: could not click {} at {:.2f} s", click.path, elapsed));
+        // Said before it happens, so what the click sets off follows it; a click that cannot
+        // happen says why through the UI toolkit's warning.
+        m_log.Print(fmt::format("kxshell: click {} at {:.2f} s", click.path, elapsed));
+        if (!kelp::UIInput::Click(click.path)) m_log.Print("kxshell: could not click " + click.path);
     }
     if (m_input < 0) return;
     ReadInput();

@@ -19,6 +19,16 @@ LogLevel LevelOf(engine::LogType type) {
     }
 }
 
+// A message on one line without its traceback, for the runner's summary lines.
+std::string Headline(const std::string& text) {
+    std::string line = text.substr(0, text.find("\nstack traceback:"));
+    for (std::size_t at = line.find_first_of("\r\n"); at != std::string::npos; at = line.find_first_of("\r\n", at)) {
+        const std::size_t end = line.find_first_not_of(" \t\r\n", at);
+        line.replace(at, (end == std::string::npos ? line.size() : end) - at, " ");
+    }
+    return line;
+}
+
 } // namespace
 
 std::optional<LogLevel> ParseLogLevel(std::string_view name) {
@@ -60,8 +70,8 @@ void LogWatch::OnLog(const std::string& text, engine::LogType type) {
         m_startDone = true;
     }
     if (IsError(type)) {
-        if (m_errors++ == 0) m_firstError = text;
-        if (m_inStart && m_startError.empty()) m_startError = text;
+        if (m_errors++ == 0) m_firstError = Headline(text);
+        if (m_inStart && m_startError.empty()) m_startError = Headline(text);
     }
     const LogLevel level = LevelOf(type);
     if (m_level == LogLevel::None || level < m_level) return;

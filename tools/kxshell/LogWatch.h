@@ -31,10 +31,10 @@ public:
     // A line of the runner's own, written to `err` between echoed messages.
     void Print(std::string_view line);
 
-    // Errors logged so far, and the first of them ("" when none).
+    // Errors logged so far, and the first of them on one line without its traceback ("" when none).
     int errorCount() const;
     std::string firstError() const;
-    // Whether the scripts' start has finished, and the first error it logged ("" when none).
+    // Whether the scripts' start has finished, and the first error it logged (as firstError).
     bool startDone() const;
     std::string startError() const;
 
