@@ -54,8 +54,11 @@ function(kx_test target)
     if("threads" IN_LIST ARG_LABELS)
         set_property(GLOBAL APPEND PROPERTY KX_THREAD_TESTS ${target})
     endif()
+    # A parameterised test is named by its name generator ("Suite.Test/Name"), never by the
+    # printed parameter, which may hold addresses that change between builds.
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
+        NO_PRETTY_VALUES
         WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
         PROPERTIES LABELS "${labels}" TIMEOUT 120)
 endfunction()

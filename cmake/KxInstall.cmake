@@ -53,6 +53,20 @@ function(kx_add_shell_library module_dirs)
     install(EXPORT kxshellTargets NAMESPACE kxshell:: DESTINATION ${KX_INSTALL_CMAKEDIR})
     kx_install_headers("${module_dirs}")
     kx_install_package_files("${public_deps}")
+    kx_install_tools_and_docs()
+endfunction()
+
+# The tools a game team works with (bin/) and the reference documents (share/doc/kxshell/).
+function(kx_install_tools_and_docs)
+    foreach(tool kxpack kxserve kxshell)
+        if(TARGET ${tool})
+            install(TARGETS ${tool} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+        endif()
+    endforeach()
+    install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    install(FILES ${PROJECT_SOURCE_DIR}/tools/kxshell/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
+        RENAME kxshell.md)
 endfunction()
 
 # The headers of every module folder, under include/kxshell/<module folder>/ so that consumers

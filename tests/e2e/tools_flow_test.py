@@ -212,6 +212,8 @@ def console(env):
                     env.replies)
     try:
         shell = Running(env.shell_args(server, env.work / "data-console", "--seconds", "60", "--console"))
+        shell.send("print('typed early', Version ~= nil)")  # waits for the scripts' start
+        shell.wait_for(r"^typed early\ttrue$")
         shell.wait_for(r"请点击进入游戏")
         shell.send("print(Util.GetTime() > 0)")
         shell.wait_for(r"^true$")

@@ -68,8 +68,9 @@ void Driver::BetweenFrames(double elapsed) {
         m_log.Print(fmt::format("kxshell: click {} at {:.2f} s", click.path, elapsed));
         if (!kelp::UIInput::Click(click.path)) m_log.Print("kxshell: could not click " + click.path);
     }
-    if (m_input < 0) return;
-    ReadInput();
+    if (m_input >= 0) ReadInput();
+    // Lines wait for the scripts' start, so they run in the game and not in a host still booting.
+    if (!m_log.startDone()) return;
     std::size_t end;
     while ((end = m_pending.find('\n')) != std::string::npos) {
         std::string line = m_pending.substr(0, end);

@@ -16,7 +16,8 @@ public:
     Driver(const Options& options, int input, std::ostream& out, LogWatch& log);
 
     // Called between frames with the seconds since the run began: presses the buttons whose
-    // time has come and runs the console lines that arrived whole.
+    // time has come and, once the scripts' start is over, runs the console lines that arrived
+    // whole (lines typed earlier wait for it).
     void BetweenFrames(double elapsed);
 
     // Runs one Lua line in the live game: an expression's values are printed to `out` (as
