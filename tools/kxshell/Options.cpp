@@ -36,6 +36,7 @@ std::string UsageText() {
            "               [--fps N] [--ui-dump] [--log-console] [--setting KEY=VALUE]...\n"
            "               [--log-level LEVEL] [--fail-on-error] [--click WINDOW/PATH@SECONDS]...\n"
            "               [--console]\n"
+           "       kxshell --lua-api markdown|annotations\n"
            "       kxshell --version | --help\n"
            "\n"
            "Boots an application headless from its first built-in scene and runs its frames until it\n"
@@ -66,6 +67,9 @@ std::string UsageText() {
            "                   (e.g. \"登录界面/Btn_Login@2.5\"); repeatable, in time order\n"
            "  --console        read Lua lines from stdin and run them in the game between frames;\n"
            "                   an expression's values are printed, errors go to stderr\n"
+           "  --lua-api F      print every class, method, property and enumeration the scripts can\n"
+           "                   reach and exit: F is markdown (docs/lua-api.md) or annotations (stubs\n"
+           "                   for the Lua language server); needs no --app\n"
            "  --version        show the runner's version\n"
            "  --help           show this text\n"
            "\n"
@@ -99,6 +103,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     line.AddValue("--log-level", logLevel);
     line.AddList("--click", clicks);
     line.AddFlag("--console", o.console);
+    line.AddValue("--lua-api", o.luaApi);
     try {
         switch (line.Parse(args)) {
         case cli::Outcome::Help: o.help = true; return result;
@@ -143,6 +148,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (at == 0 || !seconds || !(*seconds >= 0) || !std::isfinite(*seconds))
                 throw cli::UsageError("--click needs WINDOW/PATH@SECONDS (seconds >= 0), not '" + click + "'");
             o.clicks.push_back({click.substr(0, at), *seconds});
+        }
+        if (line.Given("--lua-api")) {
+            if (o.luaApi != "markdown" && o.luaApi != "annotations")
+                throw cli::UsageError("--lua-api needs markdown or annotations, not '" + o.luaApi + "'");
+            return result; // needs no application
         }
         if (o.seconds && o.frames) throw cli::UsageError("--seconds and --frames cannot be used together");
         if (o.app.empty()) throw cli::UsageError("missing --app PACKAGE_OR_DIR");

@@ -29,6 +29,7 @@ struct Options {
     };
     std::vector<Click> clicks;
     bool console = false;          // run Lua lines from stdin between frames
+    std::string luaApi;            // --lua-api FORMAT: print the scripts' API and exit
     // --setting KEY=VALUE in command-line order; later ones win.
     std::vector<std::pair<std::string, std::string>> settings;
     bool help = false;

@@ -1,5 +1,6 @@
 // kxshell: the headless runner. See `kxshell --help`.
 #include "tools/cli/CommandLine.h"
+#include "tools/kxshell/LuaApi.h"
 #include "tools/kxshell/Options.h"
 #include "tools/kxshell/Runner.h"
 
@@ -18,5 +19,6 @@ int main(int argc, char** argv) {
         kx::cli::PrintVersion(std::cout, "kxshell");
         return 0;
     }
+    if (!parsed.options.luaApi.empty()) return PrintLuaApi(parsed.options.luaApi, std::cout, std::cerr);
     return Run(parsed.options, std::cout, std::cerr, ::isatty(STDOUT_FILENO) == 1);
 }
