@@ -54,10 +54,17 @@ int Traceback(lua_State* L) {
 } // namespace
 
 Driver::Driver(const Options& options, int input, std::ostream& out, LogWatch& log)
-    : m_clicks(options.clicks), m_input(input), m_out(out), m_log(log) {
+    : m_clicks(options.clicks), m_input(input), m_inputFd(input), m_out(out), m_log(log) {
     std::stable_sort(m_clicks.begin(), m_clicks.end(),
                      [](const Options::Click& a, const Options::Click& b) { return a.seconds < b.seconds; });
-    if (m_input >= 0) ::fcntl(m_input, F_SETFL, ::fcntl(m_input, F_GETFL) | O_NONBLOCK);
+    if (m_inputFd >= 0) {
+        m_inputFlags = ::fcntl(m_inputFd, F_GETFL);
+        ::fcntl(m_inputFd, F_SETFL, m_inputFlags | O_NONBLOCK);
+    }
+}
+
+Driver::~Driver() {
+    if (m_inputFd >= 0) ::fcntl(m_inputFd, F_SETFL, m_inputFlags);
 }
 
 void Driver::BetweenFrames(double elapsed) {

@@ -14,6 +14,9 @@ class Driver {
 public:
     // `input` is the file descriptor the console reads (stdin), made non-blocking; -1 for none.
     Driver(const Options& options, int input, std::ostream& out, LogWatch& log);
+    ~Driver(); // gives the input its blocking mode back (a terminal is shared with the shell)
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
 
     // Called between frames with the seconds since the run began: presses the buttons whose
     // time has come and, once the scripts' start is over, runs the console lines that arrived
@@ -31,6 +34,8 @@ private:
     std::vector<Options::Click> m_clicks; // in time order
     std::size_t m_nextClick = 0;
     int m_input;
+    int m_inputFd;     // the descriptor whose flags were changed, -1 for none
+    int m_inputFlags = 0;
     std::string m_pending; // input after the last whole line
     std::ostream& m_out;
     LogWatch& m_log;

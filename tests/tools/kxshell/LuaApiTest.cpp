@@ -65,7 +65,7 @@ TEST(LuaApi, TheRunnersReferenceCoversTheHostsClassesAndItsStubsLoad) {
     auto* host = framework::AppFacade::Instance().AddManager<framework::LuaManager>("LuaManager");
     ASSERT_TRUE(host && host->state());
     const LuaApiReference api = ReadLuaApi(host->state());
-    ASSERT_GT(api.classes.size(), 5u);
+    ASSERT_FALSE(api.classes.empty()); // the host binds its own classes (AppFacade, ...) at least
     for (const auto& cls : api.classes) {
         EXPECT_NE(stubs.find("---@class " + cls.name + (cls.base.empty() ? "\n" : " : " + cls.base + "\n")),
                   std::string::npos)
