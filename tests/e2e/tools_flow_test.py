@@ -134,6 +134,9 @@ def syntax_error(env):
           f"Login.lua:{number}: unexpected symbol near '='; peak RSS" in run.stderr and
           "scripts started" not in run.stderr, f"the failed start was reported as a start:\n{run.stderr}")
     check("exit status 4" in run.stderr, "the runner's last line does not give the status")
+    check(re.search(r"^kxshell: log file .*/Log/KX_\d{6}_\d{6}\.txt$", run.stderr, re.M),
+          f"the log file's path is not printed:\n{run.stderr}")
+    check("kxshell: Log: " not in run.stderr, "the info messages were echoed at the default level")
 
 
 def runtime_error(env):
