@@ -191,13 +191,14 @@ class Running:
 
 
 def click(env):
-    """The demo waits for the player; the click on 进入游戏 logs in and the reply ends the demo."""
+    """The demo waits for the player; the click on 进入游戏 logs in and the reply ends the demo. The
+    click is due before the login window exists: it waits for the button, and a press before the
+    connection is up logs in once it is."""
     server = Server(env.build, env.build / "demo/server", env.config("wait.json", ', "autoLogin": "0"'),
                     env.replies)
     try:
         shell = Running(env.shell_args(server, env.work / "data-click", "--seconds", "60", "--log-level", "info",
-                                       "--click", "登录界面/Btn_Login@6"))
-        shell.wait_for(r"^kxshell: Log: demo: connected true")
+                                       "--click", "登录界面/Btn_Login@1"))
         shell.wait_for(r"^kxshell: click 登录界面/Btn_Login at ")
         shell.wait_for(r"^kxshell: Log: demo: login request")
         shell.wait_for(r"服务器回复：勇者，欢迎来到 KX 演示服")

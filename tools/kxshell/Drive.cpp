@@ -2,6 +2,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/framework/LuaManager.h"
+#include "platform/kelp/GButton.h"
 #include "platform/kelp/UIInput.h"
 #include "platform/lua/LuaApi.h"
 
@@ -41,6 +42,12 @@ int ConsolePrint(lua_State* L) {
     return 0;
 }
 
+// Whether a player could press the button at `path` now (UIInput::Click says why not).
+bool Clickable(const std::string& path) {
+    kelp::Ref<kelp::GObject> object = kelp::UIInput::Find(path);
+    return object && object.As<kelp::GButton>() && object->visibleOnStage();
+}
+
 int Traceback(lua_State* L) {
     const char* message = lua_tostring(L, 1);
     lua_getglobal(L, "debug");
@@ -69,7 +76,11 @@ Driver::~Driver() {
 
 void Driver::BetweenFrames(double elapsed) {
     while (m_nextClick < m_clicks.size() && m_clicks[m_nextClick].seconds <= elapsed) {
-        const Options::Click& click = m_clicks[m_nextClick++];
+        const Options::Click& click = m_clicks[m_nextClick];
+        // A button still being built (a slow boot) gets a little time; later clicks wait for it.
+        const bool late = elapsed >= click.seconds + kClickGrace;
+        if (!Clickable(click.path) && !late) return;
+        ++m_nextClick;
         // Said before it happens, so what the click sets off follows it; a click that cannot
         // happen says why through the UI toolkit's warning.
         m_log.Print(fmt::format("kxshell: click {} at {:.2f} s", click.path, elapsed));

@@ -12,6 +12,9 @@ namespace kx::kxshell {
 
 class Driver {
 public:
+    // How long after its time a click waits for its button to be there and visible.
+    static constexpr double kClickGrace = 10;
+
     // `input` is the file descriptor the console reads (stdin), made non-blocking; -1 for none.
     Driver(const Options& options, int input, std::ostream& out, LogWatch& log);
     ~Driver(); // gives the input its blocking mode back (a terminal is shared with the shell)
