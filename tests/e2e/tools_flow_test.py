@@ -166,7 +166,12 @@ class Running:
             self.lines.put(line.rstrip("\n"))
         self.lines.put(None)
 
-    def wait_for(self, pattern, limit=45):
+    def wait_for(self, pattern, limit=45, seen_too=False):
+        """The next line matching; with seen_too also a line read already."""
+        if seen_too:
+            for line in self.seen:
+                if re.search(pattern, line):
+                    return line
         end = time.monotonic() + limit
         while time.monotonic() < end:
             try:
@@ -218,7 +223,7 @@ def console(env):
         shell = Running(env.shell_args(server, env.work / "data-console", "--seconds", "60", "--console"))
         shell.send("print('typed early', Version ~= nil)")  # waits for the scripts' start
         shell.wait_for(r"^typed early\ttrue$")
-        shell.wait_for(r"请点击进入游戏")
+        shell.wait_for(r"请点击进入游戏", seen_too=True)
         shell.send("print(Util.GetTime() > 0)")
         shell.wait_for(r"^true$")
         shell.send("answer = 6 * 7")
