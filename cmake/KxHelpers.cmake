@@ -43,8 +43,11 @@ function(kx_test target)
     if("threads" IN_LIST ARG_LABELS)
         set_property(GLOBAL APPEND PROPERTY KX_THREAD_TESTS ${target})
     endif()
+    # A parameterised test is named by its name generator ("Suite.Test/Name"), never by the
+    # printed parameter, which may hold addresses that change between builds.
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
+        NO_PRETTY_VALUES
         WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
         PROPERTIES LABELS "${labels}" TIMEOUT 120)
 endfunction()
@@ -60,7 +63,9 @@ function(kx_bench target)
 endfunction()
 
 # kx_fuzz(<target> SOURCES <files...> [DEPS <targets...>])
-#   A libFuzzer target, built only with KX_BUILD_FUZZ (clang).
+#   A libFuzzer target, built only with KX_BUILD_FUZZ (clang). Its example inputs (seeds) are the
+#   module's fuzz/corpus/<name> folder, where the target is named <prefix>_<name>_fuzz, or the
+#   files right in fuzz/corpus; `./kx fuzz` reads the folder from <target>.seeds beside it.
 function(kx_fuzz target)
     if(NOT KX_BUILD_FUZZ)
         return()
@@ -70,4 +75,16 @@ function(kx_fuzz target)
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+    set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus)
+    set(seeds "")
+    file(GLOB entries LIST_DIRECTORIES true ${corpus}/*)
+    foreach(entry IN LISTS entries)
+        get_filename_component(name ${entry} NAME)
+        if(IS_DIRECTORY ${entry} AND target MATCHES "_${name}_fuzz$")
+            set(seeds ${entry})
+        elseif(NOT IS_DIRECTORY ${entry} AND NOT seeds)
+            set(seeds ${corpus})
+        endif()
+    endforeach()
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${target}.seeds "${seeds}\n")
 endfunction()

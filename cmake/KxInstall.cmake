@@ -60,6 +60,21 @@ function(kx_add_shell_library module_dirs)
     kx_install_package_files("${public_deps}")
 endfunction()
 
+# The tools a game team works with (bin/) and the reference documents (share/doc/kxshell/).
+# Called once the tools are defined; installed tools find the shell library in lib/.
+function(kx_install_tools_and_docs)
+    foreach(tool kxpack kxserve kxshell)
+        if(TARGET ${tool})
+            set_target_properties(${tool} PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+            install(TARGETS ${tool} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+        endif()
+    endforeach()
+    install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    install(FILES ${PROJECT_SOURCE_DIR}/tools/kxshell/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
+        RENAME kxshell.md)
+endfunction()
+
 # The headers of every module folder, under include/kxshell/<module folder>/ so that consumers
 # include them from the same root as the modules do. A folder nested in another module folder
 # (platform/engine/content) is already covered by it.

@@ -117,7 +117,9 @@ TEST_F(Shell, AnApplicationThatCannotStartExitsWithThree) {
     Write(app / "scenes" / "Boot.scene", R"({"format": "unity/2019"})");
     Outcome foreign = RunShell({"--app", app.string(), "--data", (dir / "data").string(), "--fps", "0"});
     EXPECT_EQ(foreign.status, 3);
-    EXPECT_NE(foreign.output.find("kxshell: cannot load the first scene Assets/Scenes/Boot.scene"),
+    // With the reason, not only the scene's name.
+    EXPECT_NE(foreign.output.find("kxshell: cannot load the first scene Assets/Scenes/Boot.scene: "
+                                  "Assets/Scenes/Boot.scene is not a scene file"),
               std::string::npos)
         << foreign.output;
 }

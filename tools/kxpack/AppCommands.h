@@ -5,11 +5,11 @@
 #include <span>
 #include <string_view>
 
-namespace kx::engine {
+namespace kx::kxpack {
 
 // kxpack app APP_DIR PACKAGE_FILE
 int RunAppCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
 // kxpack bundle BUILD.json SOURCE_DIR OUT_DIR
 int RunBundleCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
 
-} // namespace kx::engine
+} // namespace kx::kxpack

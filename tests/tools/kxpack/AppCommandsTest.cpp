@@ -1,15 +1,18 @@
-#include "SampleContent.h"
+#include "tests/platform/engine/content/SampleContent.h"
 
 #include "platform/engine/content/ApplicationPackage.h"
 #include "platform/engine/content/AssetBundle.h"
 #include "platform/engine/content/AssetBundleManifest.h"
 #include "platform/engine/content/TextAsset.h"
-#include "platform/engine/content/tools/Commands.h"
+#include "tools/kxpack/AppCommands.h"
 
 #include <sstream>
 
 namespace kx::engine::test {
 namespace {
+
+using kxpack::RunAppCommand;
+using kxpack::RunBundleCommand;
 
 using PackCommands = ContentTest;
 
@@ -82,7 +85,8 @@ TEST_F(PackCommands, BundleRefusesBadDescriptions) {
 }
 
 TEST_F(PackCommands, AppWritesThePackage) {
-    WriteFile(dir / "app/app.json", R"({"format": "kx.app/1", "scenes": []})");
+    WriteFile(dir / "app/app.json", R"({"format": "kx.app/1", "scenes": [{"path": "Boot", "file": "s/Boot.scene"}]})");
+    WriteFile(dir / "app/s/Boot.scene", R"({"format": "kx.scene/1", "objects": [{"name": "Startup"}]})");
     WriteFile(dir / "app/assets/gameconfig.json", "{}");
     ASSERT_EQ(RunCommand(RunAppCommand, {(dir / "app").string(), (dir / "demo.apk").string()}), 0);
     std::string error;
@@ -91,6 +95,24 @@ TEST_F(PackCommands, AppWritesThePackage) {
     EXPECT_EQ(package->List("assets"), std::vector<std::string>{"assets/gameconfig.json"});
     EXPECT_EQ(RunCommand(RunAppCommand, {(dir / "none").string(), (dir / "x.apk").string()}), 1);
     EXPECT_EQ(RunCommand(RunAppCommand, {"--bogus", "a", "b"}), 2);
+
+    // Nothing is written for an application the runner would refuse.
+    const std::pair<const char*, const char*> refused[] = {
+        {R"({"format": "kx.app/1", "scenes": [{"path": "Boot", "file": "s/Boot.scene"})", "is not a JSON object"},
+        {R"({"format": "kx.app/1", "scenes": [{"path": "Boot", "file": "s/None.scene"}]})",
+         "scene file 's/None.scene' does not exist"},
+        {R"({"format": "kx.app/1", "scenes": [{"path": "Bad", "file": "s/Bad.scene"}]})",
+         "scene Bad: s/Bad.scene:1: invalid JSON"},
+    };
+    WriteFile(dir / "app/s/Bad.scene", R"({"format": "kx.scene/1", "objects": [)");
+    for (auto [json, reason] : refused) {
+        SCOPED_TRACE(json);
+        WriteFile(dir / "app/app.json", json);
+        std::string err;
+        EXPECT_EQ(RunCommand(RunAppCommand, {(dir / "app").string(), (dir / "refused.apk").string()}, &err), 1);
+        EXPECT_NE(err.find(reason), std::string::npos) << err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "refused.apk"));
+    }
 }
 
 } // namespace
