@@ -7,6 +7,7 @@
 #include "platform/lua/Handles.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kx {
@@ -15,6 +16,7 @@ namespace kx {
 // full-screen loading window, and calls the script's callback once the scene is there.
 class LevelManager : public engine::Behaviour {
 public:
+    static constexpr std::string_view kManagerName = "LevelManager";
     static constexpr const char* kPackageName = "加载界面";
     static constexpr const char* kWindowName = "地图加载界面";
     static constexpr int kSortingOrder = 9999;
