@@ -6,6 +6,7 @@
 #include "platform/engine/content/BundleFormat.h"
 #include "platform/engine/content/Renderers.h"
 #include "platform/framework/AppFacade.h"
+#include "platform/framework/LuaEngineRefs.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 
 #include <algorithm>
