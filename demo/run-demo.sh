@@ -62,7 +62,9 @@ logsBefore=$(ls "$data/Log" 2>/dev/null || true)
 bundlesBefore=$(bundles)
 status=0
 "$runner" --app "$content/kxdemo.apk" --data "$data" --seconds "$seconds" \
-    --setting "config.host=${httpUrl}config" || status=$?
+    --setting "config.host=${httpUrl}config" \
+    --touch 540,960@6 --touch 540,960@9 --touch 540,960@12 --touch 540,960@16 --touch 540,960@20 \
+    --touch 540,960@26 --touch 540,960@34 || status=$?
 
 echo
 echo "== demo summary (runner exit status $status)"

@@ -60,7 +60,15 @@ void BindUtilityHelper(lua_State* L) {
             U::Shuffle(list);
             return list;
         })
-        .Static("FindObject", [](const std::string& path) { return Ref<GameObject>(GameObject::Find(path)); });
+        // For the scripts' placement of battle objects.
+        .Static("FindObject", [](const std::string& path) { return Ref<GameObject>(GameObject::Find(path)); })
+        .Static("SetPosition", [](Ref<Transform> t, engine::Vector3 at) {
+            if (Transform* transform = t.Get()) transform->SetPosition(at);
+        })
+        .Static("GetPosition", [](Ref<Transform> t) {
+            Transform* transform = t.Get();
+            return transform ? transform->position() : engine::Vector3::zero();
+        });
 }
 
 } // namespace kx::battle

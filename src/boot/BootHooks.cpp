@@ -1,6 +1,7 @@
 #include "src/boot/BootHooks.h"
 
 #include "platform/engine/RunAtLoad.h"
+#include "src/battle/BattleComponents.h"
 #include "src/boot/PackagedFileSearch.h"
 #include "src/boot/TestFunc.h"
 #include "src/net/UrlManager.h"
@@ -14,6 +15,7 @@ namespace kx {
 void InstallBootHooks() {
     RegisterResourcesComponents();
     RegisterPoolsComponents();
+    battle::RegisterBattleComponents();
     UrlManager::ReadConfigFile = [](const std::string& path) {
         return PackagedFileSearch::ReadAllText(path);
     };

@@ -1,5 +1,6 @@
 #include "platform/framework/LuaManager.h"
 #include "platform/kelp/KelpLua.h"
+#include "src/battle/Battle_lua.h"
 #include "src/net/NetLua.h"
 #include "src/pools/Pools_lua.h"
 #include "src/resources/AssetObjects_lua.h"
@@ -17,6 +18,7 @@ void BindShellModules(lua_State* L) {
     BindAssetObjects(L);
     BindResourcesLua(L);
     BindPoolsLua(L);
+    battle::BindBattleLua(L);
     RegisterNetLua(L);
     BindUi(L);
 }

@@ -8,6 +8,7 @@
 #include "platform/framework/TimerManager.h"
 #include "src/boot/AppView.h"
 #include "src/boot/GameManager.h"
+#include "src/battle/BattleObjectManager.h"
 #include "src/boot/SocketCommand.h"
 #include "src/net/UrlManager.h"
 #include "src/pools/ObjectPoolManager.h"
@@ -36,7 +37,7 @@ constexpr StartUpCommand::ManagerSlot kManagerSlots[] = {
     {"ThreadManager", &Add<framework::ThreadManager>},
     {"ObjectPoolManager", &Add<ObjectPoolManager>},
     {"GameManager", &Add<GameManager>},
-    {"BattleObjectManager", nullptr},
+    {"BattleObjectManager", &Add<battle::BattleObjectManager>},
     {"AlarmClock", nullptr},
     {"DebugManager", &Add<framework::DebugManager>},
 };

@@ -28,9 +28,15 @@ std::string PlatformNames() {
 }
 
 bool TakesValue(const std::string& option) {
-    for (const char* name : {"--app", "--data", "--platform", "--seconds", "--frames", "--fps", "--setting"})
+    for (const char* name : {"--app", "--data", "--platform", "--seconds", "--frames", "--fps", "--setting", "--screen", "--touch"})
         if (option == name) return true;
     return false;
+}
+
+bool AddTouch(Options& o, const std::string& value, std::string& error) {
+    auto touch = ParseTouch(value, error);
+    if (touch) o.touches.push_back(*touch);
+    return touch.has_value();
 }
 
 } // namespace
@@ -38,6 +44,7 @@ bool TakesValue(const std::string& option) {
 std::string UsageText() {
     return "usage: kxshell --app PACKAGE_OR_DIR --data DIR [--platform NAME] [--seconds S | --frames N]\n"
            "               [--fps N] [--ui-dump] [--log-console] [--setting KEY=VALUE]...\n"
+           "               [--screen WxH] [--touch X,Y@SECONDS]...\n"
            "\n"
            "Boots an application headless from its first built-in scene and runs its frames until it\n"
            "quits, a limit passes or a quit signal arrives. On a terminal the screen shows what a player\n"
@@ -58,6 +65,9 @@ std::string UsageText() {
            "  --log-console    echo the engine log to stderr (the boot otherwise switches it off)\n"
            "  --setting K=V    a deployment setting, over the application's settings.json (e.g.\n"
            "                   crashreport.appid=..., config.host=http://127.0.0.1:8600/)\n"
+           "  --screen WxH     the emulated screen in pixels (default 1080x1920)\n"
+           "  --touch X,Y@S    touch the screen at X,Y once S seconds have passed (repeatable); on a\n"
+           "                   terminal the key t touches the middle of the screen\n"
            "  --help           show this text\n"
            "\n"
            "signals: SIGUSR1 sends the low-memory notice, SIGUSR2 pauses or resumes the application,\n"
@@ -110,6 +120,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         } else if (arg == "--fps") {
             o.fps = Number<int>(value);
             if (!o.fps || *o.fps < 0) return fail("--fps needs a whole number >= 0, not '" + value + "'");
+        } else if (arg == "--screen" || arg == "--touch") {
+            std::string error;
+            if (arg == "--screen" ? !(o.screen = ParseScreen(value, error)) : !AddTouch(o, value, error))
+                return fail(error);
         } else {
             const std::size_t eq = value.find('=');
             if (eq == std::string::npos || eq == 0)

@@ -1,6 +1,7 @@
 #pragma once
 // Command line of the headless runner.
 #include "platform/engine/Application.h"
+#include "tools/kxshell/Touches.h"
 
 #include <optional>
 #include <string>
@@ -20,6 +21,8 @@ struct Options {
     bool logConsole = false;       // echo the engine log to stderr
     // --setting KEY=VALUE in command-line order; later ones win.
     std::vector<std::pair<std::string, std::string>> settings;
+    std::optional<ScreenSize> screen;   // --screen WxH
+    std::vector<ScriptedTouch> touches; // --touch X,Y@SECONDS, any number
     bool help = false;
 };
 

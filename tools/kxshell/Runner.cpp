@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/RunAtLoad.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/content/ApplicationPackage.h"
 #include "src/boot/AppSettings.h"
@@ -16,6 +17,7 @@
 #include "tools/kxshell/FramePacer.h"
 #include "tools/kxshell/SettingsFile.h"
 #include "tools/kxshell/Signals.h"
+#include "tools/kxshell/Touches.h"
 
 #include <chrono>
 #include <filesystem>
@@ -86,6 +88,7 @@ std::optional<Started> StartApplication(const Options& options, std::ostream& er
     ApplicationPackage::Install(package);
     if (!PrepareDataDirectory(options, err)) return std::nullopt;
     if (options.platform) Application::SetPlatform(*options.platform);
+    if (options.screen) Screen::SetResolution(options.screen->width, options.screen->height);
     ApplySettings(*settings, options);
     auto scenes =
         package->BuiltInScenes(app->scenes, fs::path(Application::temporaryCachePath()) / "scenes", error);
@@ -126,6 +129,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err, bool outIs
     const bool terminal = outIsTerminal && !options.logConsole;
     Display display(out, terminal ? Display::Mode::Terminal : Display::Mode::Plain, options.uiDump,
                     started->app.name.empty() ? options.app : started->app.name);
+    TouchFeed touches(options.touches, terminal);
     FramePacer pacer;
     long frames = 0;
     bool paused = false;
@@ -143,6 +147,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err, bool outIs
             pacer.WaitForNextFrame(
                 options.fps ? *options.fps
                             : (Time::targetFrameRate() > 0 ? Time::targetFrameRate() : kDefaultFrameRate));
+            touches.Poll(elapsed(), display);
             engine.Tick();
             ++frames;
             if (frames == 1 && (!started->firstScene || !started->firstScene->error().empty())) {

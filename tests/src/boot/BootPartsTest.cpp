@@ -24,6 +24,7 @@
 #include "src/boot/Main.h"
 #include "src/boot/PackagedFileSearch.h"
 #include "src/boot/StartUpCommand.h"
+#include "src/battle/BattleObjectManager.h"
 #include "src/pools/ObjectPoolManager.h"
 #include "src/resources/ResourceManager.h"
 #include "src/boot/Startup.h"
@@ -101,6 +102,8 @@ TEST_F(BootParts, TheStartUpCommandRegistersTheManagersInTheirFixedOrder) {
     EXPECT_NE(generator->GetComponent<AppView>(), nullptr);
     EXPECT_NE(AppFacade::Instance().GetManager<ResourceManager>(ResourceManager::kManagerName), nullptr);
     EXPECT_NE(AppFacade::Instance().GetManager<ObjectPoolManager>(ObjectPoolManager::kManagerName), nullptr);
+    EXPECT_NE(AppFacade::Instance().GetManager<battle::BattleObjectManager>(battle::BattleObjectManager::kManagerName),
+              nullptr);
     for (const std::string& name : AppFacade::Instance().ManagerNames())
         EXPECT_EQ(AppFacade::Instance().GetManager(name)->gameObject()->name(), "GameManager") << name;
 

@@ -58,7 +58,7 @@ TEST_F(BootSequence, RunsItsStepsInOrderAndReachesTheLoginScene) {
     EXPECT_EQ(framework::AppFacade::Instance().ManagerNames(),
               (std::vector<std::string>{"LevelManager", "Url", "LuaManager", "TimeManager", "NetworkManager",
                                         "ResourceManager", "ThreadManager", "ObjectPoolManager", "GameManager",
-                                        "DebugManager"}));
+                                        "BattleObjectManager", "DebugManager"}));
     EXPECT_FALSE(framework::AppFacade::Instance().HasCommand(StartUpCommand::kName));
     EXPECT_TRUE(framework::AppFacade::Instance().HasCommand(StartUpCommand::kSocketMessage));
 }
