@@ -39,7 +39,8 @@ void RectTransform::VisitFields(FieldVisitor& visitor) {
 }
 
 void RegisterRectTransformComponent() {
-    if (!ComponentRegistry::IsRegistered("RectTransform")) ComponentRegistry::Register<RectTransform>("RectTransform");
+    if (!ComponentRegistry::IsRegistered("RectTransform"))
+        ComponentRegistry::Register<RectTransform>("RectTransform");
 }
 
 } // namespace kx::engine

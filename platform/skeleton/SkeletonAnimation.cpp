@@ -131,7 +131,8 @@ void SkeletonAnimation::Sample(float time) {
 }
 
 void SkeletonAnimation::Awake() {
-    if (!gameObject()->GetComponent<engine::MeshRenderer>()) gameObject()->AddComponent<engine::MeshRenderer>();
+    if (!gameObject()->GetComponent<engine::MeshRenderer>())
+        gameObject()->AddComponent<engine::MeshRenderer>();
     if (!m_data && !skeletonDataPath.empty()) {
         SkeletonData::Ptr data = DataLoader ? DataLoader(skeletonDataPath) : nullptr;
         if (!data)

@@ -16,7 +16,7 @@
 namespace kx::skeleton {
 
 struct BonePose {
-    float x = 0, y = 0, rotation = 0;             // local, set-up pose plus the animation's offsets
+    float x = 0, y = 0, rotation = 0;                // local, set-up pose plus the animation's offsets
     float worldX = 0, worldY = 0, worldRotation = 0; // after the parents
 };
 
@@ -38,7 +38,9 @@ public:
     bool valid() const { return m_data != nullptr; }
 
     // Skins.
-    const SkinData* FindSkin(std::string_view name) const { return m_data ? m_data->FindSkin(name) : nullptr; }
+    const SkinData* FindSkin(std::string_view name) const {
+        return m_data ? m_data->FindSkin(name) : nullptr;
+    }
     // False (skin unchanged) when the data has no skin of that name.
     bool SetSkin(std::string_view name);
     const std::string& skinName() const;

@@ -67,13 +67,14 @@ bool ReadBones(const Value& root, SkeletonData& data, std::string& error) {
         std::string parent;
         if (!ReadText(b, "name", bone.name, true, error) || !ReadText(b, "parent", parent, false, error) ||
             !ReadNumber(b, "x", bone.x, error) || !ReadNumber(b, "y", bone.y, error) ||
-            !ReadNumber(b, "rotation", bone.rotation, error) || !ReadNumber(b, "scaleX", bone.scaleX, error) ||
-            !ReadNumber(b, "scaleY", bone.scaleY, error))
+            !ReadNumber(b, "rotation", bone.rotation, error) ||
+            !ReadNumber(b, "scaleX", bone.scaleX, error) || !ReadNumber(b, "scaleY", bone.scaleY, error))
             return Fail(error, "bone " + bone.name);
         if (data.FindBone(bone.name) >= 0) return Fail(error = "duplicate name", "bone " + bone.name);
         if (!parent.empty()) {
             bone.parent = data.FindBone(parent);
-            if (bone.parent < 0) return Fail(error = "parent \"" + parent + "\" is not an earlier bone", "bone " + bone.name);
+            if (bone.parent < 0)
+                return Fail(error = "parent \"" + parent + "\" is not an earlier bone", "bone " + bone.name);
         }
         data.bones.push_back(std::move(bone));
     }
@@ -108,10 +109,12 @@ bool ReadSkins(const Value& root, SkeletonData& data, std::string& error) {
         if (data.FindSkin(skin.name)) return Fail(error = "duplicate name", "skin " + skin.name);
         auto attachments = s.FindMember("attachments");
         if (attachments != s.MemberEnd()) {
-            if (!attachments->value.IsObject()) return Fail(error = "attachments are not an object", "skin " + skin.name);
+            if (!attachments->value.IsObject())
+                return Fail(error = "attachments are not an object", "skin " + skin.name);
             for (const auto& m : attachments->value.GetObject()) {
                 std::string slot(Text(m.name));
-                if (data.FindSlot(slot) < 0) return Fail(error = "unknown slot \"" + slot + "\"", "skin " + skin.name);
+                if (data.FindSlot(slot) < 0)
+                    return Fail(error = "unknown slot \"" + slot + "\"", "skin " + skin.name);
                 if (!m.value.IsString()) return Fail(error = "attachment is not a text", "skin " + skin.name);
                 skin.attachments[slot] = std::string(Text(m.value));
             }
@@ -127,19 +130,23 @@ bool ReadAnimations(const Value& root, SkeletonData& data, std::string& error) {
     for (const Value& a : animations->GetArray()) {
         if (!a.IsObject()) return Fail(error = "not an object", "animation");
         AnimationData animation;
-        if (!ReadText(a, "name", animation.name, true, error) || !ReadNumber(a, "duration", animation.duration, error))
+        if (!ReadText(a, "name", animation.name, true, error) ||
+            !ReadNumber(a, "duration", animation.duration, error))
             return Fail(error, "animation " + animation.name);
         if (animation.duration < 0) return Fail(error = "negative duration", "animation " + animation.name);
-        if (data.FindAnimation(animation.name)) return Fail(error = "duplicate name", "animation " + animation.name);
+        if (data.FindAnimation(animation.name))
+            return Fail(error = "duplicate name", "animation " + animation.name);
         const Value* timelines = Array(a, "timelines", error);
         if (!timelines) return Fail(error, "animation " + animation.name);
         for (const Value& t : timelines->GetArray()) {
-            if (!t.IsObject()) return Fail(error = "timeline is not an object", "animation " + animation.name);
+            if (!t.IsObject())
+                return Fail(error = "timeline is not an object", "animation " + animation.name);
             BoneTimeline timeline;
             std::string bone;
             if (!ReadText(t, "bone", bone, true, error)) return Fail(error, "animation " + animation.name);
             timeline.bone = data.FindBone(bone);
-            if (timeline.bone < 0) return Fail(error = "unknown bone \"" + bone + "\"", "animation " + animation.name);
+            if (timeline.bone < 0)
+                return Fail(error = "unknown bone \"" + bone + "\"", "animation " + animation.name);
             const Value* keys = Array(t, "keys", error);
             if (!keys) return Fail(error, "animation " + animation.name);
             for (const Value& k : keys->GetArray()) {
@@ -152,7 +159,8 @@ bool ReadAnimations(const Value& root, SkeletonData& data, std::string& error) {
                     return Fail(error = "keys out of time order", "animation " + animation.name);
                 timeline.keys.push_back(key);
             }
-            if (timeline.keys.empty()) return Fail(error = "a timeline without keys", "animation " + animation.name);
+            if (timeline.keys.empty())
+                return Fail(error = "a timeline without keys", "animation " + animation.name);
             animation.timelines.push_back(std::move(timeline));
         }
         data.animations.push_back(std::move(animation));

@@ -33,7 +33,8 @@ engine::FrameTask BattleCameraManager::Shake(float shakeTime, float shakeSpeed, 
     float elapsed = 0;
     while (elapsed < shakeTime) {
         const engine::Vector3 target = origin + engine::Random::insideUnitSphere() * shakeAmount;
-        rig.SetLocalPosition(engine::Vector3::Lerp(rig.localPosition(), target, engine::Time::deltaTime() * shakeSpeed));
+        rig.SetLocalPosition(
+            engine::Vector3::Lerp(rig.localPosition(), target, engine::Time::deltaTime() * shakeSpeed));
         co_await engine::NextFrame{};
         elapsed += engine::Time::deltaTime();
     }

@@ -87,7 +87,8 @@ skeleton::SkeletonData::Ptr LoadSkeletonData(const std::string& path) {
         engine::Debug::LogError("skeleton data " + path + ": " + error);
         return nullptr;
     }
-    cache[asset->GetInstanceID()] = {engine::Ref<engine::DataAsset>(const_cast<engine::DataAsset*>(asset)), data};
+    cache[asset->GetInstanceID()] = {engine::Ref<engine::DataAsset>(const_cast<engine::DataAsset*>(asset)),
+                                     data};
     return data;
 }
 

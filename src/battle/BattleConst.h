@@ -7,16 +7,47 @@
 
 namespace kx::battle {
 
-enum class AniEventType { ENone = 0, EEffect = 1, EProjectile = 2, EDamage = 3, ECameraShake = 4, ECameraCtrl = 5,
-                          EPlayAnimator = 6, ECommon = 7, EAnimatorEnd = 8 };
-enum class ROLE_EFFECT_BIND { Foot = 0, Body = 1, Head = 2, WeaponRight = 3, WeaponLeft = 4, Hit = 5, Mouth = 6,
-                              HandRight = 7, HandLeft = 8, WeaponMid = 9, FXweaponLeft = 10, FXweaponRight = 11,
-                              Blood = 12, WeaponPoint = 55, ParticleView = 99 };
+enum class AniEventType {
+    ENone = 0,
+    EEffect = 1,
+    EProjectile = 2,
+    EDamage = 3,
+    ECameraShake = 4,
+    ECameraCtrl = 5,
+    EPlayAnimator = 6,
+    ECommon = 7,
+    EAnimatorEnd = 8
+};
+enum class ROLE_EFFECT_BIND {
+    Foot = 0,
+    Body = 1,
+    Head = 2,
+    WeaponRight = 3,
+    WeaponLeft = 4,
+    Hit = 5,
+    Mouth = 6,
+    HandRight = 7,
+    HandLeft = 8,
+    WeaponMid = 9,
+    FXweaponLeft = 10,
+    FXweaponRight = 11,
+    Blood = 12,
+    WeaponPoint = 55,
+    ParticleView = 99
+};
 enum class CommonEffectType { AtkMove = 0, PlaySound = 1, Other = 999 };
 enum class BattleCamp { None = 0, Self = 1, Enemy = 2 };
 enum class FetterType { unitCamp = 0, profession = 1, unitType = 2 };
 enum class AffectType { MP = 0, Speed = 1, Atk = 2 };
-enum class EGuideType { Tips = 0, Formation = 1, SelectGrid = 2, Touch = 3, ImgTip = 4, SelectUnit = 5, Draw = 6 };
+enum class EGuideType {
+    Tips = 0,
+    Formation = 1,
+    SelectGrid = 2,
+    Touch = 3,
+    ImgTip = 4,
+    SelectUnit = 5,
+    Draw = 6
+};
 enum class EBattleSeqSkillType { Normal = 0, Initiative = 1, BattleStart = 2 };
 enum class ESelectLimit { Normal = 0, Self = 1, Friends = 2, AllEnemy = 3, FetterGroup = 4 };
 enum class EScopeType { Normal = 0, Line = 1 };

@@ -29,59 +29,114 @@ std::string S(std::string_view v) {
 
 void BindBattleConst(lua_State* L) {
     using A = AniEventType;
-    Enum<A>(L, "AniEventType", {{"ENone", A::ENone}, {"EEffect", A::EEffect}, {"EProjectile", A::EProjectile},
-                                {"EDamage", A::EDamage}, {"ECameraShake", A::ECameraShake},
-                                {"ECameraCtrl", A::ECameraCtrl}, {"EPlayAnimator", A::EPlayAnimator},
-                                {"ECommon", A::ECommon}, {"EAnimatorEnd", A::EAnimatorEnd}});
+    Enum<A>(L, "AniEventType",
+            {{"ENone", A::ENone},
+             {"EEffect", A::EEffect},
+             {"EProjectile", A::EProjectile},
+             {"EDamage", A::EDamage},
+             {"ECameraShake", A::ECameraShake},
+             {"ECameraCtrl", A::ECameraCtrl},
+             {"EPlayAnimator", A::EPlayAnimator},
+             {"ECommon", A::ECommon},
+             {"EAnimatorEnd", A::EAnimatorEnd}});
     using R = ROLE_EFFECT_BIND;
     Enum<R>(L, "ROLE_EFFECT_BIND",
-            {{"Foot", R::Foot}, {"Body", R::Body}, {"Head", R::Head}, {"WeaponRight", R::WeaponRight},
-             {"WeaponLeft", R::WeaponLeft}, {"Hit", R::Hit}, {"Mouth", R::Mouth}, {"HandRight", R::HandRight},
-             {"HandLeft", R::HandLeft}, {"WeaponMid", R::WeaponMid}, {"FXweaponLeft", R::FXweaponLeft},
-             {"FXweaponRight", R::FXweaponRight}, {"Blood", R::Blood}, {"WeaponPoint", R::WeaponPoint},
+            {{"Foot", R::Foot},
+             {"Body", R::Body},
+             {"Head", R::Head},
+             {"WeaponRight", R::WeaponRight},
+             {"WeaponLeft", R::WeaponLeft},
+             {"Hit", R::Hit},
+             {"Mouth", R::Mouth},
+             {"HandRight", R::HandRight},
+             {"HandLeft", R::HandLeft},
+             {"WeaponMid", R::WeaponMid},
+             {"FXweaponLeft", R::FXweaponLeft},
+             {"FXweaponRight", R::FXweaponRight},
+             {"Blood", R::Blood},
+             {"WeaponPoint", R::WeaponPoint},
              {"ParticleView", R::ParticleView}});
-    Enum<CommonEffectType>(L, "CommonEffectType", {{"AtkMove", CommonEffectType::AtkMove},
-                                                   {"PlaySound", CommonEffectType::PlaySound},
-                                                   {"Other", CommonEffectType::Other}});
+    Enum<CommonEffectType>(L, "CommonEffectType",
+                           {{"AtkMove", CommonEffectType::AtkMove},
+                            {"PlaySound", CommonEffectType::PlaySound},
+                            {"Other", CommonEffectType::Other}});
     Enum<BattleCamp>(L, "BattleCamp",
                      {{"None", BattleCamp::None}, {"Self", BattleCamp::Self}, {"Enemy", BattleCamp::Enemy}});
-    Enum<FetterType>(L, "FetterType", {{"unitCamp", FetterType::unitCamp}, {"profession", FetterType::profession},
-                                       {"unitType", FetterType::unitType}});
-    Enum<AffectType>(L, "AffectType", {{"MP", AffectType::MP}, {"Speed", AffectType::Speed}, {"Atk", AffectType::Atk}});
+    Enum<FetterType>(L, "FetterType",
+                     {{"unitCamp", FetterType::unitCamp},
+                      {"profession", FetterType::profession},
+                      {"unitType", FetterType::unitType}});
+    Enum<AffectType>(L, "AffectType",
+                     {{"MP", AffectType::MP}, {"Speed", AffectType::Speed}, {"Atk", AffectType::Atk}});
     using G = EGuideType;
-    Enum<G>(L, "EGuideType", {{"Tips", G::Tips}, {"Formation", G::Formation}, {"SelectGrid", G::SelectGrid},
-                              {"Touch", G::Touch}, {"ImgTip", G::ImgTip}, {"SelectUnit", G::SelectUnit},
-                              {"Draw", G::Draw}});
-    Enum<EBattleSeqSkillType>(L, "EBattleSeqSkillType", {{"Normal", EBattleSeqSkillType::Normal},
-                                                         {"Initiative", EBattleSeqSkillType::Initiative},
-                                                         {"BattleStart", EBattleSeqSkillType::BattleStart}});
-    Enum<ESelectLimit>(L, "ESelectLimit", {{"Normal", ESelectLimit::Normal}, {"Self", ESelectLimit::Self},
-                                           {"Friends", ESelectLimit::Friends}, {"AllEnemy", ESelectLimit::AllEnemy},
-                                           {"FetterGroup", ESelectLimit::FetterGroup}});
+    Enum<G>(L, "EGuideType",
+            {{"Tips", G::Tips},
+             {"Formation", G::Formation},
+             {"SelectGrid", G::SelectGrid},
+             {"Touch", G::Touch},
+             {"ImgTip", G::ImgTip},
+             {"SelectUnit", G::SelectUnit},
+             {"Draw", G::Draw}});
+    Enum<EBattleSeqSkillType>(L, "EBattleSeqSkillType",
+                              {{"Normal", EBattleSeqSkillType::Normal},
+                               {"Initiative", EBattleSeqSkillType::Initiative},
+                               {"BattleStart", EBattleSeqSkillType::BattleStart}});
+    Enum<ESelectLimit>(L, "ESelectLimit",
+                       {{"Normal", ESelectLimit::Normal},
+                        {"Self", ESelectLimit::Self},
+                        {"Friends", ESelectLimit::Friends},
+                        {"AllEnemy", ESelectLimit::AllEnemy},
+                        {"FetterGroup", ESelectLimit::FetterGroup}});
     Enum<EScopeType>(L, "EScopeType", {{"Normal", EScopeType::Normal}, {"Line", EScopeType::Line}});
-    Enum<ESkillIconType>(L, "ESkillIconType", {{"Atk", ESkillIconType::Atk}, {"Cure", ESkillIconType::Cure},
-                                               {"Skill", ESkillIconType::Skill}});
+    Enum<ESkillIconType>(
+        L, "ESkillIconType",
+        {{"Atk", ESkillIconType::Atk}, {"Cure", ESkillIconType::Cure}, {"Skill", ESkillIconType::Skill}});
     using B = EBuffType;
-    Enum<B>(L, "EBuffType", {{"ENormal", B::ENormal}, {"EShiled", B::EShiled}, {"MP", B::MP}, {"Speed", B::Speed},
-                             {"Atk", B::Atk}, {"ConvertSkill", B::ConvertSkill}});
-    Enum<SkillScopeType>(L, "SkillScopeType", {{"Single", SkillScopeType::Single}, {"Part", SkillScopeType::Part},
-                                               {"Full", SkillScopeType::Full}});
-    Enum<SkillCollectPoint>(L, "SkillCollectPoint", {{"ATK", SkillCollectPoint::ATK}, {"TAG", SkillCollectPoint::TAG}});
+    Enum<B>(L, "EBuffType",
+            {{"ENormal", B::ENormal},
+             {"EShiled", B::EShiled},
+             {"MP", B::MP},
+             {"Speed", B::Speed},
+             {"Atk", B::Atk},
+             {"ConvertSkill", B::ConvertSkill}});
+    Enum<SkillScopeType>(
+        L, "SkillScopeType",
+        {{"Single", SkillScopeType::Single}, {"Part", SkillScopeType::Part}, {"Full", SkillScopeType::Full}});
+    Enum<SkillCollectPoint>(L, "SkillCollectPoint",
+                            {{"ATK", SkillCollectPoint::ATK}, {"TAG", SkillCollectPoint::TAG}});
     Enum<ImpactsType>(L, "ImpactsType", {{"Harm", ImpactsType::Harm}, {"Assist", ImpactsType::Assist}});
     Enum<EMoveType>(L, "EMoveType", {{"move", EMoveType::move}, {"fly", EMoveType::fly}});
-    Enum<EMoveRangeType>(L, "EMoveRangeType", {{"Range", EMoveRangeType::Range}, {"Line", EMoveRangeType::Line}});
-    Enum<EUnitCamp>(L, "EUnitCamp", {{"God", EUnitCamp::God}, {"Fort", EUnitCamp::Fort},
-                                     {"Stronghold", EUnitCamp::Stronghold}, {"Dungeons", EUnitCamp::Dungeons}});
+    Enum<EMoveRangeType>(L, "EMoveRangeType",
+                         {{"Range", EMoveRangeType::Range}, {"Line", EMoveRangeType::Line}});
+    Enum<EUnitCamp>(L, "EUnitCamp",
+                    {{"God", EUnitCamp::God},
+                     {"Fort", EUnitCamp::Fort},
+                     {"Stronghold", EUnitCamp::Stronghold},
+                     {"Dungeons", EUnitCamp::Dungeons}});
     using P = Eprofession;
-    Enum<P>(L, "Eprofession", {{"God", P::God}, {"Soldier", P::Soldier}, {"Defense", P::Defense},
-                               {"SuddenStrike", P::SuddenStrike}, {"Shooter", P::Shooter}, {"Archmage", P::Archmage}});
-    Enum<EQuality>(L, "EQuality", {{"Normal", EQuality::Normal}, {"Rare", EQuality::Rare}, {"Epic", EQuality::Epic},
-                                   {"Legend", EQuality::Legend}});
-    Enum<LogColor>(L, "LogColor", {{"BLACK", LogColor::BLACK}, {"RED", LogColor::RED}, {"GREEN", LogColor::GREEN},
-                                   {"BLUE", LogColor::BLUE}, {"YELLOW", LogColor::YELLOW}, {"PURPLE", LogColor::PURPLE}});
+    Enum<P>(L, "Eprofession",
+            {{"God", P::God},
+             {"Soldier", P::Soldier},
+             {"Defense", P::Defense},
+             {"SuddenStrike", P::SuddenStrike},
+             {"Shooter", P::Shooter},
+             {"Archmage", P::Archmage}});
+    Enum<EQuality>(L, "EQuality",
+                   {{"Normal", EQuality::Normal},
+                    {"Rare", EQuality::Rare},
+                    {"Epic", EQuality::Epic},
+                    {"Legend", EQuality::Legend}});
+    Enum<LogColor>(L, "LogColor",
+                   {{"BLACK", LogColor::BLACK},
+                    {"RED", LogColor::RED},
+                    {"GREEN", LogColor::GREEN},
+                    {"BLUE", LogColor::BLUE},
+                    {"YELLOW", LogColor::YELLOW},
+                    {"PURPLE", LogColor::PURPLE}});
 
     using T = TarnBattleConst;
-    lua::ClassBuilder<WaitForTouchScreen>(L, "WaitForTouchScreen").Method("KeepWaiting", &WaitForTouchScreen::KeepWaiting);
+    lua::ClassBuilder<WaitForTouchScreen>(L, "WaitForTouchScreen")
+        .Method("KeepWaiting", &WaitForTouchScreen::KeepWaiting);
     lua::ClassBuilder<T>(L, "TarnBattleConst")
         .Constant("GameName", S(T::GameName))
         .Constant("Map_GridWidth", T::Map_GridWidth)

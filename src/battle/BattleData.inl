@@ -6,9 +6,10 @@ namespace kx::battle {
 
 template <class T> bool ReadBattleFields(const engine::DataAsset& asset, T& target, std::string& error) {
     std::string complaint;
-    const int listener = engine::Debug::AddLogListener([&](const std::string& text, const std::string&, engine::LogType type) {
-        if (type != engine::LogType::Log && complaint.empty()) complaint = text;
-    });
+    const int listener =
+        engine::Debug::AddLogListener([&](const std::string& text, const std::string&, engine::LogType type) {
+            if (type != engine::LogType::Log && complaint.empty()) complaint = text;
+        });
     T read;
     const bool ok = engine::JsonUtility::FromJsonOverwrite(asset.fieldsJson(), read, &error, asset.name());
     engine::Debug::RemoveLogListener(listener);

@@ -75,18 +75,17 @@ template <class Asset, class Rec> auto Lookup(bool (Asset::*get)(int, const Rec*
 } // namespace
 
 void BindBattleData(lua_State* L) {
-#define KX_EVENT(Name)                                                                                         \
-    {                                                                                                          \
-        using Bound = Name;                                                                                    \
-        lua::ClassBuilder<Bound, AniEvent>(L, #Name)                                                           \
-            .Constructor<>()                                                                                   \
-            .Static("CreateEvent", [] { return std::make_shared<Bound>(Bound::CreateEvent()); })              \
-                KX_FIELDS_##Name(KX_BIND_FIELD);                                                               \
+#define KX_EVENT(Name)                                                                                       \
+    {                                                                                                        \
+        using Bound = Name;                                                                                  \
+        lua::ClassBuilder<Bound, AniEvent>(L, #Name).Constructor<>().Static("CreateEvent", [] {              \
+            return std::make_shared<Bound>(Bound::CreateEvent());                                            \
+        }) KX_FIELDS_##Name(KX_BIND_FIELD);                                                                  \
     }
-#define KX_RECORD(Name)                                                                                        \
-    {                                                                                                          \
-        using Bound = Name;                                                                                    \
-        lua::ClassBuilder<Bound>(L, #Name).Constructor<>() KX_FIELDS_##Name(KX_BIND_FIELD);                    \
+#define KX_RECORD(Name)                                                                                      \
+    {                                                                                                        \
+        using Bound = Name;                                                                                  \
+        lua::ClassBuilder<Bound>(L, #Name).Constructor<>() KX_FIELDS_##Name(KX_BIND_FIELD);                  \
     }
     {
         using Bound = AniEvent;
@@ -111,14 +110,15 @@ void BindBattleData(lua_State* L) {
     KX_RECORD(GuideInfo)
     KX_RECORD(MonsterFormation)
     KX_RECORD(MonsterFormations)
-#define KX_KEYED(Name, Rec, recordsField, idsField, Get, AddName)                                              \
-    lua::ClassBuilder<Name>(L, #Name)                                                                          \
-        .Constructor<>()                                                                                       \
-        .Property(#recordsField, &Name::recordsField)                                                          \
-        .Property(#idsField, &Name::idsField)                                                                  \
-        .Method(#Get, Lookup<Name, Rec>(&Name::Get))                                                           \
+#define KX_KEYED(Name, Rec, recordsField, idsField, Get, AddName)                                            \
+    lua::ClassBuilder<Name>(L, #Name)                                                                        \
+        .Constructor<>()                                                                                     \
+        .Property(#recordsField, &Name::recordsField)                                                        \
+        .Property(#idsField, &Name::idsField)                                                                \
+        .Method(#Get, Lookup<Name, Rec>(&Name::Get))                                                         \
         .Method(#AddName, [](Name& asset, int id, const Rec& info) { return asset.AddName(id, info); });
-    KX_KEYED(SO_CheckPointData, CheckPointInfo, _checkPointInfos, _checkPointIDs, GetCheckPoint, AddCheckPointInfo)
+    KX_KEYED(SO_CheckPointData, CheckPointInfo, _checkPointInfos, _checkPointIDs, GetCheckPoint,
+             AddCheckPointInfo)
     KX_KEYED(SO_FetterData, FetterInfo, _fetterInfos, _fetterIDs, GetFetterInfo, AddFetterInfos)
     KX_KEYED(SO_GuideConfigData, GuideInfo, _guideInfos, _guideIDs, GetGuideInfos, AddGuideInfos)
     KX_KEYED(SO_MonsterFormation, MonsterFormations, _monsterFormations, _formationIDs, GetMonsterFormations,

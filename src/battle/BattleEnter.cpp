@@ -22,12 +22,14 @@ LevelManager* Levels() {
 
 void BattlefieldEnter::Awake() {
     auto& facade = framework::AppFacade::Instance();
-    m_BattleObjectManager = facade.AddManager<BattleObjectManager>(std::string(BattleObjectManager::kManagerName));
+    m_BattleObjectManager =
+        facade.AddManager<BattleObjectManager>(std::string(BattleObjectManager::kManagerName));
     m_levelManager = Levels();
 }
 
 std::string BattlefieldEnter::StartLine(int hour, int minute, int second, int millisecond) {
-    return "start curTimedata = " + fmt::format("{0:02}:{1:02}:{2:02}.{3:03}", hour, minute, second, millisecond);
+    return "start curTimedata = " +
+           fmt::format("{0:02}:{1:02}:{2:02}.{3:03}", hour, minute, second, millisecond);
 }
 
 void BattlefieldEnter::Start() {

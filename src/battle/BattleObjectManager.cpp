@@ -101,8 +101,8 @@ void BattleObjectManager::GetBattlePoolObject(lua::LuaFunction callFunc, const s
 }
 
 void BattleObjectManager::GetBattlePoolObject(ObjectPoolManager::ObjectCallback callback,
-                                              const std::string& poolName, const std::string& path, int initSize,
-                                              float checkTime) {
+                                              const std::string& poolName, const std::string& path,
+                                              int initSize, float checkTime) {
     const std::string normalized = NormalizePath(path);
     if (ObjectPoolManager* pools = Pools())
         pools->GetObjectAsync(std::move(callback), poolName, normalized, initSize, checkTime, false);
@@ -115,7 +115,8 @@ void BattleObjectManager::GetBattlePoolObject(ObjectPoolManager::ObjectCallback 
     }
 }
 
-bool BattleObjectManager::ReturnBattleObjectToPool(const std::string& poolName, GameObject* obj, bool isNormalize) {
+bool BattleObjectManager::ReturnBattleObjectToPool(const std::string& poolName, GameObject* obj,
+                                                   bool isNormalize) {
     ObjectPoolManager* pools = Pools();
     return pools && pools->Release(PoolNameOf(poolName), obj, isNormalize);
 }
@@ -156,8 +157,9 @@ void BattleObjectManager::SetSkeletonSkin(GameObject* obj, const std::string& sk
 
 bool BattleObjectManager::CheckSkillLuaExists(int skillId) const {
     std::error_code ec;
-    return std::filesystem::is_regular_file(
-        engine::Application::dataPath() + std::string(kSkillLuaFolder) + std::to_string(skillId) + ".lua", ec);
+    return std::filesystem::is_regular_file(engine::Application::dataPath() + std::string(kSkillLuaFolder) +
+                                                std::to_string(skillId) + ".lua",
+                                            ec);
 }
 
 } // namespace kx::battle

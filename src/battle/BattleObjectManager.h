@@ -46,7 +46,8 @@ public:
 
     engine::Ref<ObjectPoolManager> objectPoolManager;
     // By pool name, in name order; holds the records the scripts handed in.
-    std::unique_ptr<std::map<std::string, Info>> m_PrefabResInfoDic = std::make_unique<std::map<std::string, Info>>();
+    std::unique_ptr<std::map<std::string, Info>> m_PrefabResInfoDic =
+        std::make_unique<std::map<std::string, Info>>();
     int _loadingCount = 0;
 
     void Start() override;

@@ -26,13 +26,16 @@ void BindBattleObjects(lua_State* L) {
     lua::ClassBuilder<M, engine::Component>(L, "BattleObjectManager")
         .ReadOnly("_loadingCount", [](const M& m) { return m._loadingCount; })
         .ReadOnly("objectPoolManager", [](const M& m) { return m.objectPoolManager; })
-        .Method("AddBattlePreloadData", [](M& m, std::shared_ptr<Info> info) { m.AddBattlePreloadData(info); })
+        .Method("AddBattlePreloadData",
+                [](M& m, std::shared_ptr<Info> info) { m.AddBattlePreloadData(info); })
         .Method("CreateAllBattlePool", &M::CreateAllBattlePool)
         .Method("CreateBattlePool", &M::CreateBattlePool)
         .Method("BattlePoolIsCompleted", &M::BattlePoolIsCompleted)
         .Method("GetBattlePoolObject",
-                [](M& m, lua::LuaFunction callFunc, const std::string& poolName, const std::string& path, int initSize,
-                   float checkTime) { m.GetBattlePoolObject(std::move(callFunc), poolName, path, initSize, checkTime); })
+                [](M& m, lua::LuaFunction callFunc, const std::string& poolName, const std::string& path,
+                   int initSize, float checkTime) {
+                    m.GetBattlePoolObject(std::move(callFunc), poolName, path, initSize, checkTime);
+                })
         .Method("ReturnBattleObjectToPool",
                 [](M& m, const std::string& poolName, Ref<GameObject> obj, bool isNormalize) {
                     return m.ReturnBattleObjectToPool(poolName, obj.Get(), isNormalize);
@@ -41,10 +44,12 @@ void BindBattleObjects(lua_State* L) {
         .Method("ReturnBattlePoolActiveGO", &M::ReturnBattlePoolActiveGO)
         .Method("DestroyAllBattleObjectToPool", &M::DestroyAllBattleObjectToPool)
         .Method("ClearAllChild", [](M& m, Ref<GameObject> go) { m.ClearAllChild(go.Get()); })
-        .Method("SetSkeletonSkin",
-                [](M& m, Ref<GameObject> obj, const std::string& skin) { m.SetSkeletonSkin(obj.Get(), skin); })
+        .Method("SetSkeletonSkin", [](M& m, Ref<GameObject> obj,
+                                      const std::string& skin) { m.SetSkeletonSkin(obj.Get(), skin); })
         .Method("CheckSkillLuaExists", &M::CheckSkillLuaExists)
-        .Method("PoolCount", [](M& m) { return m.m_PrefabResInfoDic ? static_cast<int>(m.m_PrefabResInfoDic->size()) : 0; });
+        .Method("PoolCount", [](M& m) {
+            return m.m_PrefabResInfoDic ? static_cast<int>(m.m_PrefabResInfoDic->size()) : 0;
+        });
 }
 
 } // namespace kx::battle

@@ -37,7 +37,8 @@ void BindBattleScene(lua_State* L) {
     lua::ClassBuilder<Renderer, Component>(L, "Renderer")
         .Property("sortingOrder", &Renderer::sortingOrder)
         .Property("sortingLayerID", &Renderer::sortingLayerID);
-    lua::ClassBuilder<engine::MeshRenderer, Renderer>(L, "MeshRenderer").Static("Of", Of<engine::MeshRenderer>());
+    lua::ClassBuilder<engine::MeshRenderer, Renderer>(L, "MeshRenderer")
+        .Static("Of", Of<engine::MeshRenderer>());
     using engine::LineRenderer;
     lua::ClassBuilder<LineRenderer, Renderer>(L, "LineRenderer")
         .ReadOnly("positionCount", &LineRenderer::positionCount)
@@ -55,9 +56,10 @@ void BindBattleScene(lua_State* L) {
         .ReadOnly("valid", &SkeletonAnimation::valid)
         .Property("timeScale", &SkeletonAnimation::timeScale)
         .Method("SetSkin", [](SkeletonAnimation& s, const std::string& name) { return s.SetSkin(name); })
-        .Method("HasSkin", [](SkeletonAnimation& s, const std::string& name) { return s.FindSkin(name) != nullptr; })
-        .Method("SetAnimation",
-                [](SkeletonAnimation& s, const std::string& name, bool loop) { return s.SetAnimation(name, loop); })
+        .Method("HasSkin",
+                [](SkeletonAnimation& s, const std::string& name) { return s.FindSkin(name) != nullptr; })
+        .Method("SetAnimation", [](SkeletonAnimation& s, const std::string& name,
+                                   bool loop) { return s.SetAnimation(name, loop); })
         .Static("Of", Of<SkeletonAnimation>());
 
     using C = BattleCameraManager;

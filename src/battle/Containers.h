@@ -50,7 +50,8 @@ public:
     CreateFunction createFunction;
 
     ELStack(int capacity, std::string stackKey, CreateFunction create = {})
-        : key(std::move(stackKey)), createFunction(std::move(create)), m_pool(std::make_unique<std::vector<Ptr>>()) {
+        : key(std::move(stackKey)), createFunction(std::move(create)),
+          m_pool(std::make_unique<std::vector<Ptr>>()) {
         for (int i = 0; i < capacity; ++i)
             m_pool->push_back(Create());
     }
@@ -121,7 +122,9 @@ public:
     using Ptr = std::shared_ptr<T>;
     using Comparer = std::function<bool(const Ptr& a, const Ptr& b)>;
 
-    explicit SingletonDyncRecyclableList(int capacity = 0) { m_data.reserve(static_cast<std::size_t>(std::max(capacity, 0))); }
+    explicit SingletonDyncRecyclableList(int capacity = 0) {
+        m_data.reserve(static_cast<std::size_t>(std::max(capacity, 0)));
+    }
 
     Ptr Get() {
         if (m_beUsed >= static_cast<int>(m_data.size())) m_data.push_back(std::make_shared<T>());

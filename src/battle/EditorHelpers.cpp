@@ -51,7 +51,8 @@ std::string SkillEditHelper::FindResPath(const std::string& filePath) {
     const std::string assetPath = ParamToAssetPath(filePath);
     std::error_code ec;
     if (!std::filesystem::exists(UtilityHelper::ConvertToObsPath(assetPath), ec))
-        engine::Debug::LogError("查不到 资源文件，fileName = " + UtilityHelper::GetFileName(assetPath, false));
+        engine::Debug::LogError("查不到 资源文件，fileName = " +
+                                UtilityHelper::GetFileName(assetPath, false));
     return filePath;
 }
 
@@ -71,7 +72,8 @@ void SkillEditorView::Start() {
     if (!updateWnd) {
         auto pane = kelp::UIPackage::CreateObject(kPackageName, kComponentName).As<kelp::GComponent>();
         if (!pane) {
-            engine::Debug::LogError(std::string("SkillEditorView: no component ") + kComponentName + " in " + kPackageName);
+            engine::Debug::LogError(std::string("SkillEditorView: no component ") + kComponentName + " in " +
+                                    kPackageName);
             return;
         }
         auto window = kelp::NewObject<kelp::Window>();
@@ -121,7 +123,8 @@ std::vector<GridLine> MyTileMap::DrawGrid() {
         grid(flootHeight, yellow);
         grid(0, blue);
     }
-    if (xWidth != xWidthOld || zHeight != zHeightOld || gridScale != gridScaleOld || flootHeight != flootHeightOld) {
+    if (xWidth != xWidthOld || zHeight != zHeightOld || gridScale != gridScaleOld ||
+        flootHeight != flootHeightOld) {
         if (_ontileMapChange) _ontileMapChange();
     }
     xWidthOld = xWidth;

@@ -26,7 +26,9 @@ public:
     // Logs "查不到 资源文件，fileName = <name>" when no file is at the asset path; returns filePath.
     static std::string FindResPath(const std::string& filePath);
     static void CheckResPath(const SO_SkillInfo& skillInfo);
-    static const char* FindFils(const std::string& /*dirpath*/, const std::string& /*fileName*/) { return nullptr; }
+    static const char* FindFils(const std::string& /*dirpath*/, const std::string& /*fileName*/) {
+        return nullptr;
+    }
 };
 
 class SkillEditorView : public engine::Behaviour {

@@ -92,7 +92,8 @@ float UtilityHelper::CalcDistanceInXYAxis(engine::Vector3 p1, engine::Vector3 p2
 }
 
 bool UtilityHelper::CheckVector3Changed(engine::Vector3 first, engine::Vector3 second) {
-    return std::fabs(first.x - second.x) > changedThreshold || std::fabs(first.y - second.y) > changedThreshold ||
+    return std::fabs(first.x - second.x) > changedThreshold ||
+           std::fabs(first.y - second.y) > changedThreshold ||
            std::fabs(first.z - second.z) > changedThreshold;
 }
 
@@ -173,7 +174,8 @@ std::string UtilityHelper::CalcMD5(const std::string& path) {
         std::array<char, 64 * 1024> buffer{};
         while (in) {
             in.read(buffer.data(), buffer.size());
-            if (in.gcount() > 0) EVP_DigestUpdate(ctx.get(), buffer.data(), static_cast<std::size_t>(in.gcount()));
+            if (in.gcount() > 0)
+                EVP_DigestUpdate(ctx.get(), buffer.data(), static_cast<std::size_t>(in.gcount()));
         }
         if (in.bad()) throw InvalidOperationException("read error: " + path);
         std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
@@ -270,17 +272,41 @@ const std::shared_ptr<WaitForTouchScreen>& TarnBattleConst::WaitForTouchScreen()
 
 namespace kx::battle {
 
-int TarnBattleConst::HashACKey_NormalDamage() { return engine::AnimatorStringToHash("NormalDamage"); }
-int TarnBattleConst::HashACKey_NormalMagicDamage() { return engine::AnimatorStringToHash("NormalMagicDamage"); }
-int TarnBattleConst::HashACKey_CritDamage() { return engine::AnimatorStringToHash("CritDamage"); }
-int TarnBattleConst::HashACKey_NormalHeal() { return engine::AnimatorStringToHash("NormalHeal"); }
-int TarnBattleConst::SortingLayer_Battle_Map() { return engine::SortingLayerNameToID("Battle_Map"); }
-int TarnBattleConst::SortingLayer_Battle_Bar() { return engine::SortingLayerNameToID("Battle_Bar"); }
-int TarnBattleConst::SortingLayer_Battle_Effect() { return engine::SortingLayerNameToID("Battle_Effect"); }
-int TarnBattleConst::SortingLayer_UI_Background() { return engine::SortingLayerNameToID("UI_Background"); }
-int TarnBattleConst::SortingLayer_UI_Base() { return engine::SortingLayerNameToID("UI_Base"); }
-int TarnBattleConst::SortingLayer_UI_Popup() { return engine::SortingLayerNameToID("UI_Popup"); }
-int TarnBattleConst::SortingLayer_UI_Top() { return engine::SortingLayerNameToID("UI_Top"); }
-int TarnBattleConst::SortingLayer_UI_Debug() { return engine::SortingLayerNameToID("UI_Debug"); }
+int TarnBattleConst::HashACKey_NormalDamage() {
+    return engine::AnimatorStringToHash("NormalDamage");
+}
+int TarnBattleConst::HashACKey_NormalMagicDamage() {
+    return engine::AnimatorStringToHash("NormalMagicDamage");
+}
+int TarnBattleConst::HashACKey_CritDamage() {
+    return engine::AnimatorStringToHash("CritDamage");
+}
+int TarnBattleConst::HashACKey_NormalHeal() {
+    return engine::AnimatorStringToHash("NormalHeal");
+}
+int TarnBattleConst::SortingLayer_Battle_Map() {
+    return engine::SortingLayerNameToID("Battle_Map");
+}
+int TarnBattleConst::SortingLayer_Battle_Bar() {
+    return engine::SortingLayerNameToID("Battle_Bar");
+}
+int TarnBattleConst::SortingLayer_Battle_Effect() {
+    return engine::SortingLayerNameToID("Battle_Effect");
+}
+int TarnBattleConst::SortingLayer_UI_Background() {
+    return engine::SortingLayerNameToID("UI_Background");
+}
+int TarnBattleConst::SortingLayer_UI_Base() {
+    return engine::SortingLayerNameToID("UI_Base");
+}
+int TarnBattleConst::SortingLayer_UI_Popup() {
+    return engine::SortingLayerNameToID("UI_Popup");
+}
+int TarnBattleConst::SortingLayer_UI_Top() {
+    return engine::SortingLayerNameToID("UI_Top");
+}
+int TarnBattleConst::SortingLayer_UI_Debug() {
+    return engine::SortingLayerNameToID("UI_Debug");
+}
 
 } // namespace kx::battle

@@ -52,8 +52,8 @@ public:
     static void Normalize(engine::Transform* transform);
     static void Normalize(engine::RectTransform* rectTransform);
     static std::string RequestorSTR(const engine::Object* obj);
-    static void ResetPivot(engine::RectTransform* rectTransform, engine::Vector2 relativePosition, float thresholdX,
-                           float thresholdY);
+    static void ResetPivot(engine::RectTransform* rectTransform, engine::Vector2 relativePosition,
+                           float thresholdX, float thresholdY);
     static void SetUnused(engine::Transform* transform, bool active, const std::string& originName);
     static void ShiftOut(engine::Transform* transform);
     static void SetAllLayer(engine::Transform* trans, int newLayer);

@@ -28,7 +28,8 @@ std::string PlatformNames() {
 }
 
 bool TakesValue(const std::string& option) {
-    for (const char* name : {"--app", "--data", "--platform", "--seconds", "--frames", "--fps", "--setting", "--screen", "--touch"})
+    for (const char* name : {"--app", "--data", "--platform", "--seconds", "--frames", "--fps", "--setting",
+                             "--screen", "--touch"})
         if (option == name) return true;
     return false;
 }

@@ -95,8 +95,8 @@ void TouchFeed::Poll(double elapsed, Display& display) {
         char key = 0;
         if (read(STDIN_FILENO, &key, 1) != 1) break;
         if (key == 't' || key == 'T')
-            Touch(static_cast<float>(engine::Screen::width()) / 2, static_cast<float>(engine::Screen::height()) / 2,
-                  elapsed, display, "key t");
+            Touch(static_cast<float>(engine::Screen::width()) / 2,
+                  static_cast<float>(engine::Screen::height()) / 2, elapsed, display, "key t");
     }
 }
 

@@ -41,9 +41,10 @@ skeleton::SkeletonData::Ptr ThirtyBones() {
     for (int i = 0; i < kBones; ++i) {
         bones += fmt::format(R"({}{{"name": "b{}"{}, "x": 0.1, "rotation": 3}})", i ? "," : "", i,
                              i ? fmt::format(R"(, "parent": "b{}")", i - 1) : "");
-        timelines += fmt::format(R"({}{{"bone": "b{}", "keys": [{{"time": 0}}, {{"time": 0.3, "rotation": 10, "y": 0.1}},
+        timelines += fmt::format(
+            R"({}{{"bone": "b{}", "keys": [{{"time": 0}}, {{"time": 0.3, "rotation": 10, "y": 0.1}},
             {{"time": 0.6, "rotation": -10}}, {{"time": 1, "rotation": 0}}]}})",
-                                 i ? "," : "", i);
+            i ? "," : "", i);
     }
     const std::string json = fmt::format(
         R"({{"bones": [{}], "skins": [{{"name": "default"}}], "animations": [{{"name": "walk", "duration": 1, "timelines": [{}]}}]}})",

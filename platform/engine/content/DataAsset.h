@@ -37,7 +37,8 @@ public:
     AssetType assetType() const override { return AssetType::DataAsset; }
 
 private:
-    DataAsset(std::string name, DataRecord record) : AssetObject(std::move(name)), m_record(std::move(record)) {}
+    DataAsset(std::string name, DataRecord record)
+        : AssetObject(std::move(name)), m_record(std::move(record)) {}
     DataRecord m_record;
 };
 

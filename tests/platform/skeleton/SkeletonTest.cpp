@@ -49,11 +49,13 @@ TEST_F(SkeletonTest, TheReaderRefusesMalformedSkeletons) {
     } cases[] = {
         {"[1]", "skeleton data is not a JSON object"},
         {R"({"bones": []})", "skeleton data has no bones"},
-        {R"({"bones": [{"name": "a", "parent": "b"}, {"name": "b"}]})", "bone a: parent \"b\" is not an earlier bone"},
+        {R"({"bones": [{"name": "a", "parent": "b"}, {"name": "b"}]})",
+         "bone a: parent \"b\" is not an earlier bone"},
         {R"({"bones": [{"name": "a"}, {"name": "a"}]})", "bone a: duplicate name"},
         {R"({"bones": [{"name": "a", "x": "1"}]})", "bone a: \"x\" is not a finite number"},
         {R"({"bones": [{"name": "a", "x": 1e300}]})", "bone a: \"x\" is not a finite number"},
-        {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "z"}]})", "slot s: unknown bone \"z\""},
+        {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "z"}]})",
+         "slot s: unknown bone \"z\""},
         {R"({"bones": [{"name": "a"}], "skins": [{"name": "k", "attachments": {"s": "x"}}]})",
          "skin k: unknown slot \"s\""},
         {R"({"bones": [{"name": "a"}], "animations": [{"name": "n", "timelines": [{"bone": "a", "keys": [
@@ -61,7 +63,8 @@ TEST_F(SkeletonTest, TheReaderRefusesMalformedSkeletons) {
          "animation n: keys out of time order"},
         {R"({"bones": [{"name": "a"}], "animations": [{"name": "n", "timelines": [{"bone": "a", "keys": []}]}]})",
          "animation n: a timeline without keys"},
-        {R"({"bones": [{"name": "a"}], "animations": [{"name": "n", "duration": -1}]})", "animation n: negative duration"},
+        {R"({"bones": [{"name": "a"}], "animations": [{"name": "n", "duration": -1}]})",
+         "animation n: negative duration"},
         {R"({"bones": {"name": "a"}})", "\"bones\" is not a list"},
     };
     for (const auto& c : cases) {

@@ -47,8 +47,11 @@ TEST_F(BattleCameraTest, TheFieldOfViewFollowsTheScreensShapeAgainstTheDesignRes
     struct Case {
         const char* shape;
         int width, height;
-    } cases[] = {{"portrait 9:16", 1080, 1920}, {"landscape 16:9", 1920, 1080}, {"4:3", 1440, 1080},
-                 {"21:9", 2520, 1080}, {"portrait 3:4", 1080, 1440}};
+    } cases[] = {{"portrait 9:16", 1080, 1920},
+                 {"landscape 16:9", 1920, 1080},
+                 {"4:3", 1440, 1080},
+                 {"21:9", 2520, 1080},
+                 {"portrait 3:4", 1080, 1440}};
     for (const auto& c : cases) {
         engine::Screen::SetResolution(c.width, c.height);
         GameObject* rig = Rig(60);

@@ -109,7 +109,8 @@ TEST_F(BattleDataTest, EveryKeyedAssetFindsItsRecordsAndASkillTimelineRoundTrips
     auto camera = CameraCtlrEvent::CreateEvent();
     camera._moveCurve = kelp::EaseType::QuadOut;
     skill._cameraCtlrEvents.push_back(camera);
-    auto* skillAsset = engine::DataAsset::Create("Skill", {"SO_SkillInfo", engine::JsonUtility::ToJson(skill)});
+    auto* skillAsset =
+        engine::DataAsset::Create("Skill", {"SO_SkillInfo", engine::JsonUtility::ToJson(skill)});
     auto skillBack = ReadBattleData<SO_SkillInfo>(*skillAsset, error);
     ASSERT_NE(skillBack, nullptr) << error;
     EXPECT_EQ(skillBack->_skillid, 1203);
@@ -154,7 +155,8 @@ TEST_F(BattleDataTest, DataRecordsOfOtherFormsAreRefused) {
         EXPECT_EQ(error, c.error) << c.json;
     }
     std::string error;
-    auto record = engine::DataRecord::Parse(R"({"format": "kx.data/1", "type": "X", "fields": {"a": [1, 2]}})", error);
+    auto record =
+        engine::DataRecord::Parse(R"({"format": "kx.data/1", "type": "X", "fields": {"a": [1, 2]}})", error);
     ASSERT_TRUE(record);
     EXPECT_EQ(record->fields, R"({"a":[1,2]})");
     EXPECT_EQ(engine::DataRecord::Parse(record->ToJson(), error)->fields, record->fields);

@@ -54,7 +54,8 @@ protected:
             env.Tick(frameMs);
             const int n = Eval<int>("#log");
             for (int i = seen + 1; i <= n; ++i)
-                out += std::to_string(frame) + " " + Eval<std::string>("log[" + std::to_string(i) + "]") + "\n";
+                out +=
+                    std::to_string(frame) + " " + Eval<std::string>("log[" + std::to_string(i) + "]") + "\n";
             seen = n;
             if (!ended && Eval<bool>("loadingEnded == true")) {
                 out += std::to_string(frame) + " UnDoLoading\n";
@@ -75,11 +76,10 @@ TEST_F(BattleEnterTest, WithoutTemplatesTheBattleViewOpensInTheFrameAfterTheStar
     auto* enter = Enter();
     EXPECT_EQ(enter->m_BattleObjectManager.Get(), objects) << "taken from the facade at creation";
     EXPECT_EQ(enter->m_levelManager.Get(), levels);
-    EXPECT_EQ(RunFrames(4),
-              "1 InitBattleFormationData(1:'')\n"
-              "2 InitBattleHero(1:'') loading=0\n"
-              "2 ShowBattleView(0)\n"
-              "2 UnDoLoading\n");
+    EXPECT_EQ(RunFrames(4), "1 InitBattleFormationData(1:'')\n"
+                            "2 InitBattleHero(1:'') loading=0\n"
+                            "2 ShowBattleView(0)\n"
+                            "2 UnDoLoading\n");
     bool startLine = false;
     for (const auto& text : log.texts(engine::LogType::Warning))
         startLine = startLine || text.rfind("start curTimedata = ", 0) == 0;
@@ -93,22 +93,23 @@ TEST_F(BattleEnterTest, TheStartLineFormatsTheLocalTimeWithTwoAndThreeDigits) {
 
 TEST_F(BattleEnterTest, PoolsAreMadeAtTheEndOfTheFirstFrameAndReadyOrFailedPoolsLowerTheCountAtOnce) {
     Run(("formation = {{'Hero', '" + std::string(test::kHeroPath) + "', 2, 4}, {'Hero', '" + test::kHeroPath +
-         "', 3, 5}, {'Broken', '" + test::kBrokenPath + "', 1, 2}, {'Missing', 'Assets/ResSource/Battle/None.prefab', 1, 2}}")
+         "', 3, 5}, {'Broken', '" + test::kBrokenPath +
+         "', 1, 2}, {'Missing', 'Assets/ResSource/Battle/None.prefab', 1, 2}}")
             .c_str());
     engine::LogCapture log;
     Enter();
-    EXPECT_EQ(RunFrames(3),
-              "1 InitBattleFormationData(1:'')\n"
-              "2 InitBattleHero(1:'') loading=0\n"
-              "2 ShowBattleView(0)\n"
-              "2 UnDoLoading\n");
+    EXPECT_EQ(RunFrames(3), "1 InitBattleFormationData(1:'')\n"
+                            "2 InitBattleHero(1:'') loading=0\n"
+                            "2 ShowBattleView(0)\n"
+                            "2 UnDoLoading\n");
     auto hero = pools->GetPool("Hero");
     ASSERT_NE(hero, nullptr);
     EXPECT_TRUE(hero->PoolIsReady());
     EXPECT_EQ(hero->GetPoolMaxSize(), 13) << "the merged record's maximum: 5 + 2 x 4";
     EXPECT_EQ(hero->_checkTime, 10);
     ASSERT_NE(pools->GetPool("Broken"), nullptr);
-    EXPECT_FALSE(pools->GetPool("Broken")->PoolIsReady()) << "a refused template makes a pool that never gets ready";
+    EXPECT_FALSE(pools->GetPool("Broken")->PoolIsReady())
+        << "a refused template makes a pool that never gets ready";
     EXPECT_EQ(objects->_loadingCount, 0);
     EXPECT_TRUE(objects->BattlePoolIsCompleted());
 }
@@ -117,13 +118,12 @@ TEST_F(BattleEnterTest, APoolStillLoadingHoldsTheBattleViewUntilItsTemplateHasLo
     // The scripts preloaded the hero's pool before the battle; its template is still loading.
     pools->CreatePoolAsync("Hero", test::kHeroPath, 10, false, 1, 4, {});
     ASSERT_FALSE(pools->GetPool("Hero")->PoolIsReady());
-    Run(("formation = {{'Hero', '" + std::string(test::kHeroPath) + "', 1, 4}, {'Spark', '" + test::kSparkPath +
-         "', 1, 4}}")
+    Run(("formation = {{'Hero', '" + std::string(test::kHeroPath) + "', 1, 4}, {'Spark', '" +
+         test::kSparkPath + "', 1, 4}}")
             .c_str());
     Enter();
-    EXPECT_EQ(RunFrames(2),
-              "1 InitBattleFormationData(1:'')\n"
-              "2 InitBattleHero(1:'') loading=1\n")
+    EXPECT_EQ(RunFrames(2), "1 InitBattleFormationData(1:'')\n"
+                            "2 InitBattleHero(1:'') loading=1\n")
         << "the spark pool was ready at once; the hero's is waited for";
     ASSERT_TRUE(env.TickUntil([&] { return Eval<int>("#log") == 3; }));
     EXPECT_EQ(Eval<std::string>("log[3]"), "ShowBattleView(0)");
@@ -134,7 +134,8 @@ TEST_F(BattleEnterTest, APoolStillLoadingHoldsTheBattleViewUntilItsTemplateHasLo
 TEST_F(BattleEnterTest, ATemplateThatNeverLoadsIsGivenUpOnAfterTheTimeLimitWithAnError) {
     // A pool whose template load never ends.
     auto stuck = std::make_shared<GameObjectPool>("Stuck", 0, 5, pools->PoolRootObject());
-    stuck->_poolObjectAsset = std::make_shared<Asset>("Assets/ResSource/Battle/Stuck.prefab", typeid(engine::GameObject));
+    stuck->_poolObjectAsset =
+        std::make_shared<Asset>("Assets/ResSource/Battle/Stuck.prefab", typeid(engine::GameObject));
     pools->m_GameObjectPools.Set("Stuck", stuck);
     Run(("formation = {{'Stuck', 'Assets/ResSource/Battle/Stuck.prefab', 1, 5}, {'Hero', '" +
          std::string(test::kHeroPath) + "', 1, 4}}")
@@ -143,14 +144,14 @@ TEST_F(BattleEnterTest, ATemplateThatNeverLoadsIsGivenUpOnAfterTheTimeLimitWithA
     Enter();
     // One-second frames: frame 2 starts the wait, 60 s later it gives up.
     const std::string frames = RunFrames(64, 1000);
-    EXPECT_EQ(frames,
-              "1 InitBattleFormationData(1:'')\n"
-              "2 InitBattleHero(1:'') loading=1\n"
-              "62 ShowBattleView(0)\n"
-              "62 UnDoLoading\n");
-    EXPECT_TRUE(log.Contains("BattlefieldEnter: 1 battle pool(s) still loading after 60 s (Stuck); the battle view "
-                             "opens without them",
-                             engine::LogType::Error));
+    EXPECT_EQ(frames, "1 InitBattleFormationData(1:'')\n"
+                      "2 InitBattleHero(1:'') loading=1\n"
+                      "62 ShowBattleView(0)\n"
+                      "62 UnDoLoading\n");
+    EXPECT_TRUE(
+        log.Contains("BattlefieldEnter: 1 battle pool(s) still loading after 60 s (Stuck); the battle view "
+                     "opens without them",
+                     engine::LogType::Error));
 }
 
 TEST_F(BattleEnterTest, TheDungeonIsCreatedAndTheLoadingEndedAtItsStart) {

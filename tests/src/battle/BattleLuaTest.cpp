@@ -22,10 +22,12 @@ TEST_F(BattleLuaTest, ScriptsSeeEveryEnumerationValue) {
         const char* name;
         const char* values; // name=value ...
     } enums[] = {
-        {"AniEventType", "ENone=0 EEffect=1 EProjectile=2 EDamage=3 ECameraShake=4 ECameraCtrl=5 EPlayAnimator=6 "
-                         "ECommon=7 EAnimatorEnd=8"},
-        {"ROLE_EFFECT_BIND", "Foot=0 Body=1 Head=2 WeaponRight=3 WeaponLeft=4 Hit=5 Mouth=6 HandRight=7 HandLeft=8 "
-                             "WeaponMid=9 FXweaponLeft=10 FXweaponRight=11 Blood=12 WeaponPoint=55 ParticleView=99"},
+        {"AniEventType",
+         "ENone=0 EEffect=1 EProjectile=2 EDamage=3 ECameraShake=4 ECameraCtrl=5 EPlayAnimator=6 "
+         "ECommon=7 EAnimatorEnd=8"},
+        {"ROLE_EFFECT_BIND",
+         "Foot=0 Body=1 Head=2 WeaponRight=3 WeaponLeft=4 Hit=5 Mouth=6 HandRight=7 HandLeft=8 "
+         "WeaponMid=9 FXweaponLeft=10 FXweaponRight=11 Blood=12 WeaponPoint=55 ParticleView=99"},
         {"CommonEffectType", "AtkMove=0 PlaySound=1 Other=999"},
         {"BattleCamp", "None=0 Self=1 Enemy=2"},
         {"FetterType", "unitCamp=0 profession=1 unitType=2"},
@@ -47,49 +49,56 @@ TEST_F(BattleLuaTest, ScriptsSeeEveryEnumerationValue) {
         {"LogColor", "BLACK=0 RED=1 GREEN=2 BLUE=3 YELLOW=4 PURPLE=5"},
     };
     for (const auto& e : enums) {
-        Run(std::string("kxWrong = {} for name, value in ('") + e.values +
-            "'):gmatch('(%w+)=(%d+)') do if " + e.name +
-            "[name] ~= tonumber(value) then kxWrong[#kxWrong + 1] = name end end");
+        Run(std::string("kxWrong = {} for name, value in ('") + e.values + "'):gmatch('(%w+)=(%d+)') do if " +
+            e.name + "[name] ~= tonumber(value) then kxWrong[#kxWrong + 1] = name end end");
         EXPECT_EQ(Eval<std::string>("table.concat(kxWrong, ' ')"), "") << e.name;
     }
 }
 
 TEST_F(BattleLuaTest, ScriptsSeeEveryMemberOfTheBattleClasses) {
-    EXPECT_EQ(Missing("TarnBattleConst",
-                      "GameName Map_GridWidth Map_GridHight Map_GridOffsetY Map_GridOffsetX Map_FirstRowOffset "
-                      "BattleFieldMaxActions WorldMapMaxTryTimes NavigationPassableMask BattlMapLayer OrderGapPerRow "
-                      "OrderIncrease_BattleUnit EnergyRecoverPerRound BattleBehaviourChipMaxPoint MaxRageLevel "
-                      "MaxActionValue Tag_BattleCamera Tag_UIViewRoot Tag_WorldRoot STR_Unused STR_BG STR_Grid "
-                      "STR_BattleUnit STR_SkillBtn STR_ItemBtn Other_Clone_prefix Effect_HexFrame Effect_DamageLabel "
-                      "WaitForOneSecond WaitForHalfSecond WaitForDotOneSecond WaitForTouchScreen Color_Transparent "
-                      "Color_Translucence Color_Yellow Color_Cyan Color_GreenApple Color_moveRange "
-                      "Color_skillReleaseRange Color_skillEffectRange Color_battleUnitSelectable "
-                      "Color_battleUnitAction Color_labelWhite Color_labelRed Color_GridBuff_Atk Color_GridBuff_Def "
-                      "Color_GridBuff_Range HashACKey_NormalDamage HashACKey_NormalMagicDamage HashACKey_CritDamage "
-                      "HashACKey_NormalHeal SortingLayer_Battle_Map SortingLayer_Battle_Bar "
-                      "SortingLayer_Battle_Effect SortingLayer_UI_Background SortingLayer_UI_Base "
-                      "SortingLayer_UI_Popup SortingLayer_UI_Top SortingLayer_UI_Debug"),
-              "");
-    EXPECT_EQ(Missing("BindName",
-                      "Bip Particle_View Particle_View_Buff Particle_View_Foot Particle_View_Body Particle_View_Head "
-                      "Particle_View_Blood Particle_View_WeaponRight Particle_View_WeaponLeft Particle_View_WeaponMid "
-                      "Particle_View_WeaponPoint Particle_View_Hit Particle_View_Mouth Particle_View_HandLeft "
-                      "Particle_View_HandRight Particle_View_FXweaponLeft Particle_View_FXweaponRight"),
-              "");
-    EXPECT_EQ(Missing("UtilityHelper",
-                      "changedThreshold timerStart GetColor Log LogError LogWarning ConvertToObsPath "
-                      "ConverToRelativePath CalcDistanceInXYAxis CheckVector3Changed GetPersistentDataPath AssetPath "
-                      "CopyFolder GetFileName RemoveSuffix RemoveNameClone TimerStart TimerEnd CalcMD5 GetFileSize "
-                      "CleanName Normalize RequestorSTR ResetPivot SetUnused ShiftOut SetAllLayer Shuffle"),
-              "");
+    EXPECT_EQ(
+        Missing(
+            "TarnBattleConst",
+            "GameName Map_GridWidth Map_GridHight Map_GridOffsetY Map_GridOffsetX Map_FirstRowOffset "
+            "BattleFieldMaxActions WorldMapMaxTryTimes NavigationPassableMask BattlMapLayer OrderGapPerRow "
+            "OrderIncrease_BattleUnit EnergyRecoverPerRound BattleBehaviourChipMaxPoint MaxRageLevel "
+            "MaxActionValue Tag_BattleCamera Tag_UIViewRoot Tag_WorldRoot STR_Unused STR_BG STR_Grid "
+            "STR_BattleUnit STR_SkillBtn STR_ItemBtn Other_Clone_prefix Effect_HexFrame Effect_DamageLabel "
+            "WaitForOneSecond WaitForHalfSecond WaitForDotOneSecond WaitForTouchScreen Color_Transparent "
+            "Color_Translucence Color_Yellow Color_Cyan Color_GreenApple Color_moveRange "
+            "Color_skillReleaseRange Color_skillEffectRange Color_battleUnitSelectable "
+            "Color_battleUnitAction Color_labelWhite Color_labelRed Color_GridBuff_Atk Color_GridBuff_Def "
+            "Color_GridBuff_Range HashACKey_NormalDamage HashACKey_NormalMagicDamage HashACKey_CritDamage "
+            "HashACKey_NormalHeal SortingLayer_Battle_Map SortingLayer_Battle_Bar "
+            "SortingLayer_Battle_Effect SortingLayer_UI_Background SortingLayer_UI_Base "
+            "SortingLayer_UI_Popup SortingLayer_UI_Top SortingLayer_UI_Debug"),
+        "");
+    EXPECT_EQ(
+        Missing(
+            "BindName",
+            "Bip Particle_View Particle_View_Buff Particle_View_Foot Particle_View_Body Particle_View_Head "
+            "Particle_View_Blood Particle_View_WeaponRight Particle_View_WeaponLeft Particle_View_WeaponMid "
+            "Particle_View_WeaponPoint Particle_View_Hit Particle_View_Mouth Particle_View_HandLeft "
+            "Particle_View_HandRight Particle_View_FXweaponLeft Particle_View_FXweaponRight"),
+        "");
+    EXPECT_EQ(
+        Missing(
+            "UtilityHelper",
+            "changedThreshold timerStart GetColor Log LogError LogWarning ConvertToObsPath "
+            "ConverToRelativePath CalcDistanceInXYAxis CheckVector3Changed GetPersistentDataPath AssetPath "
+            "CopyFolder GetFileName RemoveSuffix RemoveNameClone TimerStart TimerEnd CalcMD5 GetFileSize "
+            "CleanName Normalize RequestorSTR ResetPivot SetUnused ShiftOut SetAllLayer Shuffle"),
+        "");
     EXPECT_EQ(Missing("BattlePrefabResInfo.New()",
                       "_modeName _modePath _count _maxCount _countFlag ModeName ModePath Count MaxCount"),
               "");
-    EXPECT_EQ(Missing("AppFacade.GetManager('BattleObjectManager')",
-                      "AddBattlePreloadData CreateAllBattlePool CreateBattlePool BattlePoolIsCompleted "
-                      "GetBattlePoolObject ReturnBattleObjectToPool DestroyBattleObjectToPool ReturnBattlePoolActiveGO "
-                      "DestroyAllBattleObjectToPool ClearAllChild SetSkeletonSkin CheckSkillLuaExists"),
-              "");
+    EXPECT_EQ(
+        Missing(
+            "AppFacade.GetManager('BattleObjectManager')",
+            "AddBattlePreloadData CreateAllBattlePool CreateBattlePool BattlePoolIsCompleted "
+            "GetBattlePoolObject ReturnBattleObjectToPool DestroyBattleObjectToPool ReturnBattlePoolActiveGO "
+            "DestroyAllBattleObjectToPool ClearAllChild SetSkeletonSkin CheckSkillLuaExists"),
+        "");
 
     auto* rig = engine::GameObject::Create("Rig");
     rig->AddComponent<engine::Camera>();
@@ -103,42 +112,54 @@ TEST_F(BattleLuaTest, ScriptsSeeEveryMemberOfTheBattleClasses) {
               "_HighestCamera camera")
         << "the camera references read nil until the scene sets them";
     EXPECT_EQ(Missing("BattleCameraManager", "devWidth devHeight"), "");
-    Run("BattleCameraManager.Of(UtilityHelper.FindObject('Rig')).camera = Camera.Of(UtilityHelper.FindObject('Rig'))");
-    EXPECT_TRUE(Eval<bool>("BattleCameraManager.Of(UtilityHelper.FindObject('Rig')).camera.fieldOfView == 60"));
+    Run("BattleCameraManager.Of(UtilityHelper.FindObject('Rig')).camera = "
+        "Camera.Of(UtilityHelper.FindObject('Rig'))");
+    EXPECT_TRUE(
+        Eval<bool>("BattleCameraManager.Of(UtilityHelper.FindObject('Rig')).camera.fieldOfView == 60"));
     EXPECT_EQ(Missing("UVChainLightning.Of(UtilityHelper.FindObject('Rig'))",
                       "detail displacement mStartPos mEndPos yOffset_End yOffset_Start mOffsetEndPos "
                       "mOffsetStartPos _lineRender _linePosList midPos"),
               "");
-    EXPECT_EQ(Missing("BeizerLine.Of(UtilityHelper.FindObject('Rig'))",
-                      "_detail _uvSpeed _StartPos _EndPos _hight _lineRender _linePosList midPos meshOffsetVec "
-                      "offsetXSpeed offsetYSpeed loopDelay curMaxOffsetXTime curMaxOffsetYTime"),
-              "");
+    EXPECT_EQ(
+        Missing("BeizerLine.Of(UtilityHelper.FindObject('Rig'))",
+                "_detail _uvSpeed _StartPos _EndPos _hight _lineRender _linePosList midPos meshOffsetVec "
+                "offsetXSpeed offsetYSpeed loopDelay curMaxOffsetXTime curMaxOffsetYTime"),
+        "");
 
     const std::pair<const char*, const char*> records[] = {
-        {"AniEffectEvent", "aniEventType _delayTime _effectPath _target _isInheritRotation _isBind _isBindAll _isLookAt "
-                           "_bind _tagBind _offset _duration _isRotation _isFxRotation CreateEvent"},
-        {"AniProjectileEvent", "aniEventType _delayTime _projectilePath _startBind _startOffset _endBind _endOffset "
-                               "_boomEffectPath _speed _radian _boomDuration _damageTime _damageWeight CreateEvent"},
-        {"AniDamageEvent", "_hitEffectPath isInheritRotation isBind bind _offset duration weight CreateEvent"},
+        {"AniEffectEvent",
+         "aniEventType _delayTime _effectPath _target _isInheritRotation _isBind _isBindAll _isLookAt "
+         "_bind _tagBind _offset _duration _isRotation _isFxRotation CreateEvent"},
+        {"AniProjectileEvent",
+         "aniEventType _delayTime _projectilePath _startBind _startOffset _endBind _endOffset "
+         "_boomEffectPath _speed _radian _boomDuration _damageTime _damageWeight CreateEvent"},
+        {"AniDamageEvent",
+         "_hitEffectPath isInheritRotation isBind bind _offset duration weight CreateEvent"},
         {"AniShakeEvent", "_shakeTime _shakeAmount _shakeSpeed _shakeType CreateEvent"},
-        {"CameraCtlrEvent", "_isBlendMoveZ _blendMoveVlaue _blendMoveTime _moveCurve _isBlendMoveX CreateEvent"},
+        {"CameraCtlrEvent",
+         "_isBlendMoveZ _blendMoveVlaue _blendMoveTime _moveCurve _isBlendMoveX CreateEvent"},
         {"PlayAnimatorEvent", "_aniName CreateEvent"},
         {"CommonEvent", "commonType keyValue CreateEvent"},
         {"AnimatorEndEvent", "_backTime CreateEvent"},
-        {"SO_SkillInfo", "_skillid _aniName _aniTime _modePath _damageEvents _projectileEvents _effectEvents "
-                         "_shakeEvents _cameraCtlrEvents _playAnimatorEvents _commonEvents _animatorEndEventEvents"},
-        {"SO_UnitAttribute", "ID atk atkDis moveDis actionValue hp initMp maxMp volume moveType moveRangeType skills "
-                             "type moveSpeed modePath iconPath bodyPath profession unitCamp quality suid"},
-        {"SO_SkillsData", "skillID scopeType collectPoint scopeParam percent offset unitCampLimit battleCampLimit "
-                          "professionLimit modeIDLimit buffs impacts"},
+        {"SO_SkillInfo",
+         "_skillid _aniName _aniTime _modePath _damageEvents _projectileEvents _effectEvents "
+         "_shakeEvents _cameraCtlrEvents _playAnimatorEvents _commonEvents _animatorEndEventEvents"},
+        {"SO_UnitAttribute",
+         "ID atk atkDis moveDis actionValue hp initMp maxMp volume moveType moveRangeType skills "
+         "type moveSpeed modePath iconPath bodyPath profession unitCamp quality suid"},
+        {"SO_SkillsData",
+         "skillID scopeType collectPoint scopeParam percent offset unitCampLimit battleCampLimit "
+         "professionLimit modeIDLimit buffs impacts"},
         {"SO_SkillBuffData", "buffID duration buffType intParams floatParams stringParams intParamsGrowUp "
                              "floatParamsGrowUp stringParamsGrowUp"},
-        {"SO_SequenceSkillsData", "skillID skillType releaseRadius skillRadiusMin skillRadiusMax costMP addMPATK "
-                                  "addMPTAG priority sequenceUids skillRenderSO selectLimit tipsEffectPath isShowHp "
-                                  "uiSkillEffect skillIconPath closeUp skillShowNew skillCartIn scopeType "
-                                  "skillIconType lv"},
+        {"SO_SequenceSkillsData",
+         "skillID skillType releaseRadius skillRadiusMin skillRadiusMax costMP addMPATK "
+         "addMPTAG priority sequenceUids skillRenderSO selectLimit tipsEffectPath isShowHp "
+         "uiSkillEffect skillIconPath closeUp skillShowNew skillCartIn scopeType "
+         "skillIconType lv"},
         {"CheckPointInfo", "id monsterFormationID tipsStr maxCount units guideID"},
-        {"FetterInfo", "fetterType affectType unitCampLimit professionLimit unitTypeLimits conditions affects skillID"},
+        {"FetterInfo",
+         "fetterType affectType unitCampLimit professionLimit unitTypeLimits conditions affects skillID"},
         {"GuideInfo", "guideID guideConfigDatas"},
         {"GuideConfigData", "index nextGuide guideType round stringParams intParams floatParams isForce"},
         {"MonsterFormations", "formationID monsterFormations"},

@@ -52,7 +52,9 @@ TEST_F(BattleObjectManagerTest, ReturnedObjectsGoToThePoolNamedBeforeTheLastClon
     struct Case {
         const char* given;
         const char* pool;
-    } cases[] = {{"Hero(Clone)", "Hero"}, {"Hero(Clone)(Clone)", "Hero(Clone)"}, {"(Clone)Hero", "(Clone)Hero"},
+    } cases[] = {{"Hero(Clone)", "Hero"},
+                 {"Hero(Clone)(Clone)", "Hero(Clone)"},
+                 {"(Clone)Hero", "(Clone)Hero"},
                  {"Hero", "Hero"}};
     for (const auto& c : cases)
         EXPECT_EQ(battle::BattleObjectManager::PoolNameOf(c.given), c.pool) << c.given;

@@ -12,8 +12,8 @@
 #include "src/battle/BattleObjectManager.h"
 #include "src/battle/Battle_lua.h"
 #include "src/pools/ObjectPoolManager.h"
-#include "src/pools/Pools_lua.h"
 #include "src/pools/PoolsComponents.h"
+#include "src/pools/Pools_lua.h"
 #include "src/resources/AssetObjects_lua.h"
 #include "src/scenes/LevelManager.h"
 #include "tests/src/resources/support/ResourceTestEnv.h"
@@ -53,7 +53,8 @@ inline constexpr const char* kSparkTemplate = R"({"format": "kx.prefab/1", "obje
 inline constexpr const char* kBrokenTemplate = R"({"format": "kx.prefab/1", "objects": [
   {"name": "Broken", "components": [{"type": "NoSuchComponent"}]}]})";
 // Ids out of order, and 7 twice (the first record wins).
-inline constexpr const char* kCheckPoints = R"({"format": "kx.data/1", "type": "SO_CheckPointData", "fields": {
+inline constexpr const char* kCheckPoints =
+    R"({"format": "kx.data/1", "type": "SO_CheckPointData", "fields": {
   "_checkPointInfos": [{"id": 30, "tipsStr": "thirty"}, {"id": 7, "tipsStr": "seven"},
                        {"id": 12, "tipsStr": "twelve", "monsterFormationID": 4}, {"id": 7, "tipsStr": "again"}],
   "_checkPointIDs": [30, 7, 12, 7]}})";
@@ -80,7 +81,8 @@ protected:
         battle::BindBattleLua(L);
         levels = facade.AddManager<LevelManager>(std::string(LevelManager::kManagerName));
         pools = facade.AddManager<ObjectPoolManager>(std::string(ObjectPoolManager::kManagerName));
-        objects = facade.AddManager<battle::BattleObjectManager>(std::string(battle::BattleObjectManager::kManagerName));
+        objects = facade.AddManager<battle::BattleObjectManager>(
+            std::string(battle::BattleObjectManager::kManagerName));
         ASSERT_NE(objects, nullptr);
         host->DoString("SceneManager = {} function SceneManager:EndLoadingHandler() loadingEnded = true end");
     }

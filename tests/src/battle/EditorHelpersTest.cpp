@@ -98,7 +98,8 @@ TEST_F(EditorHelpersTest, SkillPathsConvertBothWaysAndMissingEffectFilesAreLogge
     skill._effectEvents.push_back(effect); // empty: not checked
     engine::LogCapture log;
     SkillEditHelper::CheckResPath(skill);
-    EXPECT_EQ(log.texts(LogType::Error), (std::vector<std::string>{"查不到 资源文件，fileName = Arrow.prefab"}));
+    EXPECT_EQ(log.texts(LogType::Error),
+              (std::vector<std::string>{"查不到 资源文件，fileName = Arrow.prefab"}));
     EXPECT_EQ(SkillEditHelper::FindResPath("Fx/Arrow"), "Fx/Arrow");
 
     EditorCopyMapConfig config;

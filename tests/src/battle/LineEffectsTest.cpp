@@ -1,9 +1,9 @@
+#include "src/battle/LineEffects.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/content/Material.h"
 #include "platform/engine/content/Renderers.h"
 #include "src/battle/BattleComponents.h"
-#include "src/battle/LineEffects.h"
 #include "tests/src/content/support/ContentTestEnv.h"
 
 #include <gtest/gtest.h>
@@ -130,7 +130,8 @@ TEST_F(LineEffectsTest, ATextureOffsetPastOneWaitsForTheLoopDelayThenRestarts) {
         EXPECT_FLOAT_EQ(offset.x, expectedX[frame]) << "frame " << frame;
         EXPECT_FLOAT_EQ(offset.y, expectedY[frame]) << "frame " << frame;
     }
-    EXPECT_FLOAT_EQ(renderer->sharedMaterial()->GetTextureOffset("_MainTex").x, 0) << "the object's own copy scrolls";
+    EXPECT_FLOAT_EQ(renderer->sharedMaterial()->GetTextureOffset("_MainTex").x, 0)
+        << "the object's own copy scrolls";
 }
 
 } // namespace

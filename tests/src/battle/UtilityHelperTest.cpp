@@ -1,10 +1,10 @@
+#include "src/battle/UtilityHelper.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/LogCapture.h"
 #include "src/battle/BattleComponents.h"
 #include "src/battle/Containers.h"
-#include "src/battle/UtilityHelper.h"
 #include "src/util/text/Errors.h"
 #include "tests/src/content/support/ContentTestEnv.h"
 
@@ -207,7 +207,8 @@ TEST_F(UtilityHelperTest, FilesAreHashedSizedAndCopiedWithFolders) {
 
     engine::LogCapture log;
     UtilityHelper::CopyFolder((root / "missing").string(), (root / "to2").string());
-    EXPECT_TRUE(log.Contains("拷贝文件失败：文件不存在(" + (root / "missing").string() + ")", LogType::Error));
+    EXPECT_TRUE(
+        log.Contains("拷贝文件失败：文件不存在(" + (root / "missing").string() + ")", LogType::Error));
     EXPECT_FALSE(fs::exists(root / "to2"));
 }
 

@@ -57,8 +57,8 @@ TEST_F(BootSequence, RunsItsStepsInOrderAndReachesTheLoginScene) {
     EXPECT_NE(engine::GameObject::Find("GameManager/Runloop"), nullptr);
     EXPECT_EQ(framework::AppFacade::Instance().ManagerNames(),
               (std::vector<std::string>{"LevelManager", "Url", "LuaManager", "TimeManager", "NetworkManager",
-                                        "ResourceManager", "ThreadManager", "ObjectPoolManager", "GameManager",
-                                        "BattleObjectManager", "DebugManager"}));
+                                        "ResourceManager", "ThreadManager", "ObjectPoolManager",
+                                        "GameManager", "BattleObjectManager", "DebugManager"}));
     EXPECT_FALSE(framework::AppFacade::Instance().HasCommand(StartUpCommand::kName));
     EXPECT_TRUE(framework::AppFacade::Instance().HasCommand(StartUpCommand::kSocketMessage));
 }

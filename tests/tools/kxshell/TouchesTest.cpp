@@ -1,7 +1,7 @@
+#include "tools/kxshell/Touches.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "tools/kxshell/Options.h"
-#include "tools/kxshell/Touches.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@ namespace kx::kxshell {
 namespace {
 
 TEST(Touches, TheScreenAndScriptedTouchesAreReadFromTheCommandLine) {
-    ParsedOptions p = ParseOptions({"--app", "a", "--data", "d", "--screen", "2520x1080", "--touch", "540,960@12.5",
-                                    "--touch", "0.5,-3@0"});
+    ParsedOptions p = ParseOptions({"--app", "a", "--data", "d", "--screen", "2520x1080", "--touch",
+                                    "540,960@12.5", "--touch", "0.5,-3@0"});
     ASSERT_EQ(p.error, "");
     ASSERT_TRUE(p.options.screen);
     EXPECT_EQ(p.options.screen->width, 2520);
