@@ -67,7 +67,9 @@ logsBefore=$(ls "$data/Log" 2>/dev/null || true)
 bundlesBefore=$(bundles)
 status=0
 # What came after "--" is still in "$@"; the demo's options are added to it.
-set -- "$@" --app "$content/kxdemo.apk" --data "$data" --seconds "$seconds" --setting "config.host=${httpUrl}config"
+set -- "$@" --app "$content/kxdemo.apk" --data "$data" --seconds "$seconds" --setting "config.host=${httpUrl}config" \
+    --touch 540,960@6 --touch 540,960@9 --touch 540,960@12 --touch 540,960@16 --touch 540,960@20 \
+    --touch 540,960@26 --touch 540,960@34
 if [ "$audio" = 1 ]; then
     mkdir -p "$data/Log"
     set -- "$@" --audio-out "$data/Log/demo-audio.wav"

@@ -10,6 +10,8 @@ struct DisplayState {
     int height = 1920;
     int sleepTimeout = SleepTimeout::SystemSetting;
     bool multiTouch = true;
+    uint64_t touches = 0;
+    Vector2 lastTouch{0, 0};
 };
 
 DisplayState& Display() {
@@ -40,6 +42,17 @@ bool Input::multiTouchEnabled() {
 }
 void Input::SetMultiTouchEnabled(bool enabled) {
     Display().multiTouch = enabled;
+}
+
+void Input::InjectTouch(Vector2 position) {
+    ++Display().touches;
+    Display().lastTouch = position;
+}
+uint64_t Input::touchSerial() {
+    return Display().touches;
+}
+Vector2 Input::lastTouchPosition() {
+    return Display().lastTouch;
 }
 
 void detail::ResetScreenAndInput() {

@@ -3,7 +3,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/framework/LuaEngineRefs.h"
-#include "platform/framework/Vectors_lua.h"
+#include "platform/framework/MathTypes_lua.h"
 #include "platform/lua/ClassBuilder.h"
 
 namespace kx::framework {

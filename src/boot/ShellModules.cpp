@@ -6,6 +6,8 @@
 #include "platform/framework/LuaManager.h"
 #include "platform/kelp/KelpComponents.h"
 #include "platform/kelp/Kelp_lua.h"
+#include "src/battle/BattleComponents.h"
+#include "src/battle/Battle_lua.h"
 #include "src/boot/BootComponents.h"
 #include "src/boot/Boot_lua.h"
 #include "src/content/ContentComponents.h"
@@ -46,6 +48,7 @@ constexpr ShellModule kShellModules[] = {
     {"Scenes", &RegisterScenesComponents, &BindScenesLua},
     {"Startup", &RegisterStartupComponents, nullptr},
     {"Sdk", &RegisterSdkComponents, &BindSdkLua},
+    {"Battle", &battle::RegisterBattleComponents, &battle::BindBattleLua},
     {"Boot", &RegisterBootComponents, &BindBootLua},
 };
 

@@ -36,6 +36,8 @@ namespace kx {
 //   Scenes      LevelManager, PreloadManager, SceneLoader and the scene hooks; LevelManager
 //   Startup     DownloadView, HealthTipsView
 //   Sdk         Runloop
+//   Battle      the battle components (with the engine's camera, rect-transform and renderer
+//               components and the skeletal animation they use); the battle classes
 //   Boot        Main, Startup, GameManager, AppView and the boot hooks; AppConst, GameManager
 // A new module goes below the modules it uses, and its entry functions into the list.
 //

@@ -6,6 +6,7 @@
 #include "platform/framework/NetworkManager.h"
 #include "platform/framework/ThreadManager.h"
 #include "platform/framework/TimerManager.h"
+#include "src/battle/BattleObjectManager.h"
 #include "src/boot/AppView.h"
 #include "src/boot/GameManager.h"
 #include "src/boot/SocketCommand.h"
@@ -43,7 +44,7 @@ constexpr StartUpCommand::ManagerSlot kManagerSlots[] = {
     Slot<framework::ThreadManager>(),
     Slot<ObjectPoolManager>(),
     Slot<GameManager>(),
-    {"BattleObjectManager", nullptr},
+    Slot<battle::BattleObjectManager>(),
     Slot<AlarmClockManager>(),
     Slot<framework::DebugManager>(),
 };

@@ -3,7 +3,7 @@
 #include "platform/lua/ClassBuilder.h"
 #include "src/pools/Pools_lua.h"
 #include "src/pools/PrefabLoader.h"
-#include "platform/framework/Vectors_lua.h"
+#include "platform/framework/MathTypes_lua.h"
 
 namespace kx {
 

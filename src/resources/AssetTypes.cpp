@@ -3,6 +3,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/content/AssetBundleManifest.h"
 #include "platform/engine/content/AudioClip.h"
+#include "platform/engine/content/DataAsset.h"
 #include "platform/engine/content/Material.h"
 #include "platform/engine/content/Sprite.h"
 #include "platform/engine/content/TextAsset.h"
@@ -17,9 +18,9 @@ namespace {
 
 using TypePair = std::pair<AssetType, engine::AssetType>;
 
-const std::array<TypePair, 8>& Types() {
+const std::array<TypePair, 9>& Types() {
     using engine::AssetType;
-    static const std::array<TypePair, 8> kTypes = {{
+    static const std::array<TypePair, 9> kTypes = {{
         {typeid(engine::Object), AssetType::Object},
         {typeid(engine::TextAsset), AssetType::TextAsset},
         {typeid(engine::Texture2D), AssetType::Texture2D},
@@ -28,6 +29,7 @@ const std::array<TypePair, 8>& Types() {
         {typeid(engine::Material), AssetType::Material},
         {typeid(engine::GameObject), AssetType::GameObject},
         {typeid(engine::AssetBundleManifest), AssetType::AssetBundleManifest},
+        {typeid(engine::DataAsset), AssetType::DataAsset},
     }};
     return kTypes;
 }

@@ -1,7 +1,7 @@
 #include "src/services/TweenUtils.h"
 
 #include "platform/engine/Debug.h"
-#include "platform/framework/Vectors_lua.h"
+#include "platform/framework/MathTypes_lua.h"
 #include "platform/kelp/GObject.h"
 #include "platform/kelp/GTween.h"
 

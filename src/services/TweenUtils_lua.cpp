@@ -1,5 +1,5 @@
 #include "platform/kelp/GObject.h"
-#include "platform/framework/Vectors_lua.h"
+#include "platform/framework/MathTypes_lua.h"
 #include "platform/kelp/KelpLua.h"
 #include "platform/lua/ClassBuilder.h"
 #include "src/services/Services_lua.h"

@@ -62,6 +62,32 @@ MODEL_LINES = [
 
 SCRIPT_ERROR = "demo: a script error after the login"
 CRASH_REPORTS = "sdk-crashreports.jsonl"
+
+# The battle after login: the entry sequence's script calls in order with their arguments, the
+# pools' counts (the two hero records merged: maximum 1 + 2 x 2), the skins, the lightning chain,
+# the camera shake, the keyed data lookup and the return to the main UI scene after the touch.
+BATTLE_LINES = [
+    "demo: battle scene loading",
+    "start curTimedata = ",
+    "demo: battle InitBattleFormationData('')",
+    "demo: battle InitBattleHero('')",
+    "demo: battle hero 1 Hero(Clone) skin knight animation idle sorting order 1",
+    "demo: battle hero 2 Hero(Clone) skin mage animation idle sorting order 1",
+    "demo: battle ShowBattleView(0)",
+    "demo: battle pool Hero has 2 (2 active), maximum 5",
+    "demo: battle pool Lightning has 1 (0 active), maximum 2",
+    "demo: battle check point 101 第一关",
+    "demo: battle camera shake 0.5 s, field of view 40.0",
+    "demo: battle waits for a touch",
+    "demo: EndLoadingHandler",
+    "demo: battle lightning Hero(Clone) -> Hero(Clone), 100 points, control height 12.4",
+    "kxshell: touch at 540,960 (--touch)",
+    "demo: battle touched, back to the main UI",
+    "demo: battle objects returned, Hero active 0, Lightning active 0",
+    "demo: main UI scene ScMainUI",
+]
+# Touches until one finds the battle waiting (earlier ones touch the login screen).
+TOUCHES = [arg for s in (6, 9, 12, 16, 20, 26, 34) for arg in ("--touch", f"540,960@{s}")]
 STALE = "assets_ressource_stale_00000000.bundle"
 # The services part of the demo (ServicesDemo.lua.txt), in the order it logs.
 SERVICES_LINES = [
@@ -119,7 +145,7 @@ def run_shell(build, data, server, extra=()):
     started = time.monotonic()
     result = subprocess.run(
         [str(build / "tools/kxshell/kxshell"), "--app", str(build / "demo/kxdemo.apk"), "--data", str(data),
-         "--seconds", "60", "--setting", "config.host=" + server.url + "/config", *extra],
+         "--seconds", "60", "--setting", "config.host=" + server.url + "/config", *TOUCHES, *extra],
         stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=90)
     print(f"kxshell ran {time.monotonic() - started:.1f} s, exit status {result.returncode}")
     check(result.returncode == 0, f"kxshell exit status {result.returncode}\n{result.stdout}\n{result.stderr}")
@@ -193,6 +219,15 @@ def crash_reports(data):
     return [json.loads(line) for line in path.read_text(encoding="utf-8").splitlines() if line.strip()]
 
 
+def check_battle(log, result):
+    # The runner's own notes (the touches) are on its output; the rest is in the log file.
+    lines = [line for line in BATTLE_LINES if not line.startswith("kxshell:")]
+    check_in_order(log, lines)
+    check("kxshell: touch at 540,960 (--touch)" in result.stdout + result.stderr, "no scripted touch was delivered")
+    check("英雄 1：knight" in result.stdout and "英雄 2：mage" in result.stdout,
+          "the screen view does not show the battle view's heroes")
+
+
 def first_run(build, data, server):
     builtin = files(build / "demo/app/assets/Bundles")
     served = files(build / "demo/server/Bundles/Android")
@@ -206,6 +241,7 @@ def first_run(build, data, server):
     log = new_log(data, set())
     check_in_order(log, BOOT_LINES)
     check_in_order(log, MODEL_LINES)
+    check_battle(log, result)
     check("<LoginHero(Clone)>" in result.stdout, "the screen view does not show the pooled model")
     check_services(log, result, sound)
     check("Success to download " + server.url + "/Bundles/Android/kx" in log, "the manifest was not downloaded")
@@ -238,7 +274,8 @@ def second_run(build, data, server, before):
     fetched = re.findall(r"Success to download (\S+)", log)
     check(fetched == [server.url + "/Bundles/Android/kx.version"], f"the second run downloaded {fetched}")
     check_in_order(log, ["====-----Http action 9 POST jsonStr :", "Skip to download kx, because nothing to update.",
-                         "demo: Main, content v2", "demo: GoToLoginUI", "demo: login reply code 1 name 勇者"])
+                         "demo: Main, content v2", "demo: GoToLoginUI", "demo: login reply code 1 name 勇者",
+                         "demo: battle ShowBattleView(0)", "demo: main UI scene ScMainUI"])
     check(snapshot(data / "Bundles") == before, "the download directory changed in the second run")
 
 

@@ -202,8 +202,11 @@ def click(env):
     server = Server(env.build, env.build / "demo/server", env.config("wait.json", ', "autoLogin": "0"'),
                     env.replies)
     try:
+        # After the reply the demo enters its battle, which a touch ends (touches until one finds
+        # the battle waiting, as the demo's own run gives them).
+        touches = [arg for s in (6, 9, 12, 16, 20, 26, 34) for arg in ("--touch", f"540,960@{s}")]
         shell = Running(env.shell_args(server, env.work / "data-click", "--seconds", "60", "--log-level", "info",
-                                       "--click", "登录界面/Btn_Login@1"))
+                                       "--click", "登录界面/Btn_Login@1", *touches))
         shell.wait_for(r"^kxshell: click 登录界面/Btn_Login at ")
         shell.wait_for(r"^kxshell: Log: demo: login request")
         shell.wait_for(r"服务器回复：勇者，欢迎来到 KX 演示服")

@@ -26,7 +26,7 @@ RETRY = "[ 重试 ]"
 CLICK_RETRY = "click 更新提示界面/Btn_Sure\n"
 # Below the script bundle, above the manifests and scenes the first start writes before it. The log
 # file is larger, so the log is read from the console echo instead.
-FILE_SIZE_LIMIT = 2048
+FILE_SIZE_LIMIT = 4096
 
 # case -> (fault, the file it hits, the tip it must bring up)
 CASES = {

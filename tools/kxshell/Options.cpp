@@ -36,7 +36,7 @@ std::string UsageText() {
            "               [--fps N] [--ui-dump] [--log-console] [--setting KEY=VALUE]...\n"
            "               [--lua-dir DIR [--live-reload]] [--audio-out FILE.wav]\n"
            "               [--log-level LEVEL] [--fail-on-error] [--click WINDOW/PATH@SECONDS]...\n"
-           "               [--console]\n"
+           "               [--console] [--screen WxH] [--touch X,Y@SECONDS]...\n"
            "       kxshell --lua-api markdown|annotations\n"
            "       kxshell --version | --help\n"
            "\n"
@@ -77,6 +77,9 @@ std::string UsageText() {
            "                   reach and exit: F is markdown (docs/lua-api.md) or annotations (stubs\n"
            "                   for the Lua language server); needs no --app\n"
            "  --version        show the runner's version\n"
+           "  --screen WxH     the emulated screen in pixels (default 1080x1920)\n"
+           "  --touch X,Y@S    touch the screen at X,Y once S seconds have passed (repeatable); on a\n"
+           "                   terminal the key t touches the middle of the screen\n"
            "  --help           show this text\n"
            "\n"
            "signals: SIGUSR1 sends the low-memory notice, SIGUSR2 pauses or resumes the application,\n"
@@ -113,6 +116,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     line.AddValue("--lua-dir", o.luaDir);
     line.AddFlag("--live-reload", o.liveReload);
     line.AddValue("--audio-out", o.audioOut);
+    std::string screen;
+    std::vector<std::string> touches;
+    line.AddValue("--screen", screen);
+    line.AddList("--touch", touches);
     try {
         switch (line.Parse(args)) {
         case cli::Outcome::Help: o.help = true; return result;
@@ -157,6 +164,17 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (at == 0 || !seconds || !(*seconds >= 0) || !std::isfinite(*seconds))
                 throw cli::UsageError("--click needs WINDOW/PATH@SECONDS (seconds >= 0), not '" + click + "'");
             o.clicks.push_back({click.substr(0, at), *seconds});
+        }
+        if (line.Given("--screen")) {
+            std::string error;
+            o.screen = ParseScreen(screen, error);
+            if (!o.screen) throw cli::UsageError(error);
+        }
+        for (const auto& text : touches) {
+            std::string error;
+            auto touch = ParseTouch(text, error);
+            if (!touch) throw cli::UsageError(error);
+            o.touches.push_back(*touch);
         }
         if (line.Given("--lua-api")) {
             if (o.luaApi != "markdown" && o.luaApi != "annotations")

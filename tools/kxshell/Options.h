@@ -2,6 +2,7 @@
 // Command line of the headless runner.
 #include "platform/engine/Application.h"
 #include "tools/kxshell/LogWatch.h"
+#include "tools/kxshell/Touches.h"
 
 #include <optional>
 #include <string>
@@ -35,6 +36,8 @@ struct Options {
     std::string luaDir;      // --lua-dir: the scripts' development directory
     bool liveReload = false; // --live-reload: run changed scripts of it again
     std::string audioOut;    // --audio-out: the mixed sound as a WAV file
+    std::optional<ScreenSize> screen;   // --screen WxH
+    std::vector<ScriptedTouch> touches; // --touch X,Y@SECONDS, any number
     bool help = false;
     bool version = false;
 };

@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/RunAtLoad.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/content/ApplicationPackage.h"
 #include "src/boot/AppSettings.h"
@@ -23,6 +24,7 @@
 #include "tools/kxshell/SettingsFile.h"
 #include "tools/kxshell/LogWatch.h"
 #include "tools/kxshell/Signals.h"
+#include "tools/kxshell/Touches.h"
 
 #include <chrono>
 #include <filesystem>
@@ -102,6 +104,7 @@ std::optional<Started> StartApplication(const Options& options, std::ostream& er
         return std::nullopt;
     }
     if (options.platform) Application::SetPlatform(*options.platform);
+    if (options.screen) Screen::SetResolution(options.screen->width, options.screen->height);
     ApplySettings(*settings, options);
     ExportSdkCoreEnvironment();
     auto scenes =
@@ -176,6 +179,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err, bool outIs
     const bool terminal = outIsTerminal && !options.logConsole;
     Display display(out, terminal ? Display::Mode::Terminal : Display::Mode::Plain, options.uiDump,
                     started->app.name.empty() ? options.app : started->app.name);
+    TouchFeed touches(options.touches, terminal);
     FramePacer pacer;
     Commands commands(options.console ? -1 : STDIN_FILENO);
     long frames = 0;
@@ -196,6 +200,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err, bool outIs
                 options.fps ? *options.fps
                             : (Time::targetFrameRate() > 0 ? Time::targetFrameRate() : kDefaultFrameRate));
             commands.Run([&](const std::string& note) { display.Note(elapsed(), note); });
+            touches.Poll(elapsed(), display);
             engine.Tick();
             services.Frame();
             ++frames;

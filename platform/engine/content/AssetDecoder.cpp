@@ -53,6 +53,9 @@ DecodedAsset DecodeAsset(std::string_view path, AssetType stored, std::string by
     case AssetType::AssetBundleManifest:
         if (auto data = BundleManifestData::Parse(bytes, error)) out.payload = std::move(*data);
         break;
+    case AssetType::DataAsset:
+        if (auto record = DataRecord::Parse(bytes, error)) out.payload = std::move(*record);
+        break;
     case AssetType::GameObject:
         if (auto tree = ParseTemplate(bytes, error)) out.payload = std::move(tree);
         break;
@@ -80,6 +83,7 @@ Object* CreateAsset(DecodedAsset&& decoded, std::string& error) {
         Object* operator()(BundleManifestData& data) {
             return AssetBundleManifest::Create(name, std::move(data));
         }
+        Object* operator()(DataRecord& record) { return DataAsset::Create(name, std::move(record)); }
         Object* operator()(DecodedAsset::Tree& tree) {
             const rapidjson::Value& objects = (*tree)["objects"];
             if (!CheckTemplateTypes(objects, error)) {

@@ -5,6 +5,7 @@
 #include "platform/engine/content/AudioInfo.h"
 #include "platform/engine/content/BundleFormat.h"
 #include "platform/engine/content/BundleManifestData.h"
+#include "platform/engine/content/DataAsset.h"
 #include "platform/engine/content/ImageCodec.h"
 #include "platform/engine/content/MaterialData.h"
 
@@ -20,7 +21,8 @@ struct DecodedAsset {
     std::string name; // the asset's name: its file name without extension
     AssetType stored = AssetType::TextAsset;
     using Tree = std::shared_ptr<rapidjson::Document>; // a template file
-    std::variant<std::monostate, std::string, Image, EncodedAudio, MaterialData, BundleManifestData, Tree>
+    std::variant<std::monostate, std::string, Image, EncodedAudio, MaterialData, BundleManifestData, Tree,
+                 DataRecord>
         payload;
     std::string error; // set when decoding failed (payload is then empty)
 };

@@ -1,4 +1,5 @@
 #include "platform/engine/content/AssetObject.h"
+#include "platform/engine/content/DataAsset.h"
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MainThread.h"
@@ -68,6 +69,8 @@ bool IsAssetOfType(const Object* object, AssetType type) {
         return false;
     case AssetType::AssetBundleManifest:
         return dynamic_cast<const AssetBundleManifest*>(object) != nullptr;
+    case AssetType::DataAsset:
+        return dynamic_cast<const DataAsset*>(object) != nullptr;
     }
     return false;
 }

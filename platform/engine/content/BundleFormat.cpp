@@ -10,7 +10,7 @@ namespace kx::engine {
 
 namespace {
 
-constexpr std::array<std::pair<AssetType, const char*>, 9> kNames{{
+constexpr std::array<std::pair<AssetType, const char*>, 10> kNames{{
     {AssetType::Object, "Object"},
     {AssetType::TextAsset, "TextAsset"},
     {AssetType::Texture2D, "Texture2D"},
@@ -20,6 +20,7 @@ constexpr std::array<std::pair<AssetType, const char*>, 9> kNames{{
     {AssetType::GameObject, "GameObject"},
     {AssetType::SceneAsset, "SceneAsset"},
     {AssetType::AssetBundleManifest, "AssetBundleManifest"},
+    {AssetType::DataAsset, "DataAsset"},
 }};
 
 } // namespace
@@ -44,6 +45,7 @@ AssetType AssetTypeForPath(std::string_view path) {
     if (EndsWithIgnoreCase(path, kMaterialSuffix)) return AssetType::Material;
     if (EndsWithIgnoreCase(path, kTemplateSuffix)) return AssetType::GameObject;
     if (EndsWithIgnoreCase(path, kSceneSuffix)) return AssetType::SceneAsset;
+    if (EndsWithIgnoreCase(path, kDataSuffix)) return AssetType::DataAsset;
     return AssetType::TextAsset;
 }
 

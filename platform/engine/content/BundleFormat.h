@@ -17,6 +17,7 @@ inline constexpr std::string_view kTemplateSuffix = ".prefab";
 inline constexpr std::string_view kSceneSuffix = ".scene";
 inline constexpr std::string_view kMaterialFormat = "kx.material/1";
 inline constexpr std::string_view kMaterialSuffix = ".mat";
+inline constexpr std::string_view kDataSuffix = ".asset";
 
 // What an asset is loaded as. Object accepts an asset of any type (as its own type).
 enum class AssetType {
@@ -29,13 +30,15 @@ enum class AssetType {
     GameObject,
     SceneAsset,
     AssetBundleManifest,
+    DataAsset,
 };
 
 const char* ToString(AssetType type);
 // The names ToString gives; std::nullopt otherwise.
 std::optional<AssetType> ParseAssetType(std::string_view name);
 // The type a file is stored as, by its suffix: images are Texture2D, ".wav"/".ogg"/".mp3"
-// AudioClip, ".mat" Material, ".prefab" GameObject, ".scene" SceneAsset, anything else TextAsset.
+// AudioClip, ".mat" Material, ".prefab" GameObject, ".asset"
+// DataAsset, ".scene" SceneAsset, anything else TextAsset.
 AssetType AssetTypeForPath(std::string_view path);
 // Whether an asset stored as `stored` can be loaded as `requested` (an image also as a Sprite).
 bool CanLoadAs(AssetType stored, AssetType requested);

@@ -16,6 +16,7 @@
 #include "platform/framework/LuaManager.h"
 #include "platform/framework/NetworkManager.h"
 #include "platform/kelp/UIContentScaler.h"
+#include "src/battle/BattleObjectManager.h"
 #include "src/boot/AppSettings.h"
 #include "src/boot/AppView.h"
 #include "src/boot/BootHooks.h"
@@ -24,12 +25,12 @@
 #include "src/boot/Main.h"
 #include "src/boot/PackagedFileSearch.h"
 #include "src/boot/StartUpCommand.h"
-#include "src/pools/ObjectPoolManager.h"
-#include "src/resources/ResourceManager.h"
 #include "src/boot/Startup.h"
 #include "src/content/Versions.h"
 #include "src/net/Event.h"
 #include "src/net/UrlManager.h"
+#include "src/pools/ObjectPoolManager.h"
+#include "src/resources/ResourceManager.h"
 #include "src/ui/ExUIPackage.h"
 
 #include <cstdlib>
@@ -100,6 +101,7 @@ TEST_F(BootParts, TheStartUpCommandRegistersTheManagersInTheirFixedOrder) {
     EXPECT_NE(generator->GetComponent<AppView>(), nullptr);
     EXPECT_NE(AppFacade::Instance().GetManager<ResourceManager>(), nullptr);
     EXPECT_NE(AppFacade::Instance().GetManager<ObjectPoolManager>(), nullptr);
+    EXPECT_NE(AppFacade::Instance().GetManager<battle::BattleObjectManager>(), nullptr);
     for (const std::string& name : AppFacade::Instance().ManagerNames())
         EXPECT_EQ(AppFacade::Instance().GetManager(name)->gameObject()->name(), "GameManager") << name;
 

@@ -58,8 +58,7 @@ TEST_F(BootSequence, RunsItsStepsInOrderAndReachesTheLoginScene) {
     EXPECT_EQ(framework::AppFacade::Instance().ManagerNames(),
               (std::vector<std::string>{"LevelManager", "Url", "LuaManager", "SoundManager", "TimeManager",
                                         "NetworkManager", "ResourceManager", "ThreadManager", "ObjectPoolManager",
-                                        "GameManager", "AlarmClock",
-                                        "DebugManager"}));
+                                        "GameManager", "BattleObjectManager", "AlarmClock", "DebugManager"}));
     EXPECT_FALSE(framework::AppFacade::Instance().HasCommand(StartUpCommand::kName));
     EXPECT_TRUE(framework::AppFacade::Instance().HasCommand(StartUpCommand::kSocketMessage));
 }

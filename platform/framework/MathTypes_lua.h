@@ -1,8 +1,8 @@
 #pragma once
-// Vectors for the scripts are plain tables: {x = 1, y = 2, z = 3}, or {1, 2, 3}; missing parts
-// are 0. Every binding that takes or hands out a vector includes this header, so a vector
-// converts one way in the whole shell. `Vector2.New(x, y)` and `Vector3.New(x, y, z)` make
-// them (BindEngineTypes).
+// Vectors and colours for the scripts are plain tables: {x = 1, y = 2, z = 3} or {1, 2, 3};
+// {r =, g =, b =, a =} or by position. Missing parts are 0 (a colour's alpha 1). Every binding
+// that takes or hands out one includes this header, so they convert one way in the whole shell.
+// `Vector2.New(x, y)` and `Vector3.New(x, y, z)` make vectors (BindEngineTypes).
 #include "platform/engine/Math.h"
 #include "platform/lua/Converter.h"
 
@@ -15,6 +15,12 @@ template <> struct kx::lua::Converter<kx::engine::Vector2> {
 template <> struct kx::lua::Converter<kx::engine::Vector3> {
     static void Push(lua_State* L, const kx::engine::Vector3& v);
     static kx::engine::Vector3 Get(lua_State* L, int idx);
+    static Match Check(lua_State* L, int idx);
+};
+
+template <> struct kx::lua::Converter<kx::engine::Color> {
+    static void Push(lua_State* L, const kx::engine::Color& c);
+    static kx::engine::Color Get(lua_State* L, int idx);
     static Match Check(lua_State* L, int idx);
 };
 

@@ -1,4 +1,4 @@
-#include "platform/framework/Vectors_lua.h"
+#include "platform/framework/MathTypes_lua.h"
 
 #include "platform/lua/ClassBuilder.h"
 #include "platform/lua/LuaApi.h"
@@ -7,13 +7,13 @@ namespace kx::lua {
 
 namespace {
 
-float Part(lua_State* L, int table, const char* name, int position) {
+float Part(lua_State* L, int table, const char* name, int position, float otherwise = 0) {
     lua_getfield(L, table, name);
     if (lua_isnil(L, -1)) {
         lua_pop(L, 1);
         lua_rawgeti(L, table, position);
     }
-    const float value = lua_isnumber(L, -1) ? static_cast<float>(lua_tonumber(L, -1)) : 0.0f;
+    const float value = lua_isnumber(L, -1) ? static_cast<float>(lua_tonumber(L, -1)) : otherwise;
     lua_pop(L, 1);
     return value;
 }
@@ -59,6 +59,24 @@ engine::Vector3 Converter<engine::Vector3>::Get(lua_State* L, int idx) {
 }
 
 Match Converter<engine::Vector3>::Check(lua_State* L, int idx) {
+    return lua_istable(L, idx) ? Match::Exact : Match::No;
+}
+
+void Converter<engine::Color>::Push(lua_State* L, const engine::Color& c) {
+    lua_createtable(L, 0, 4);
+    SetPart(L, "r", c.r);
+    SetPart(L, "g", c.g);
+    SetPart(L, "b", c.b);
+    SetPart(L, "a", c.a);
+}
+
+engine::Color Converter<engine::Color>::Get(lua_State* L, int idx) {
+    if (!lua_istable(L, idx)) throw Expected("Color table", L, idx);
+    const int t = Absolute(L, idx);
+    return {Part(L, t, "r", 1), Part(L, t, "g", 2), Part(L, t, "b", 3), Part(L, t, "a", 4, 1)};
+}
+
+Match Converter<engine::Color>::Check(lua_State* L, int idx) {
     return lua_istable(L, idx) ? Match::Exact : Match::No;
 }
 
