@@ -98,25 +98,6 @@ template <class F> void Quietly(F&& call) {
 
 } // namespace
 
-const char* ToString(LogSeverity severity) {
-    switch (severity) {
-    case LogSeverity::Log:
-        return "Log";
-    case LogSeverity::LogDebug:
-        return "LogDebug";
-    case LogSeverity::LogInfo:
-        return "LogInfo";
-    case LogSeverity::LogWarning:
-        return "LogWarning";
-    case LogSeverity::LogAssert:
-        return "LogAssert";
-    case LogSeverity::LogError:
-        return "LogError";
-    case LogSeverity::LogException:
-        return "LogException";
-    }
-    return "Log";
-}
 
 BugReport::BugReport() {
     m_autoReportLogLevel = LogSeverity::LogError;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/crashagent/CrashAgent.h"
 #include "src/sdk/CoreDLLName.h"
 #include "src/sdk/StackFrames.h"
 
@@ -12,17 +13,9 @@
 
 namespace kx {
 
-enum class LogSeverity : int {
-    Log = 0,
-    LogDebug = 1,
-    LogInfo = 2,
-    LogWarning = 3,
-    LogAssert = 4,
-    LogError = 5,
-    LogException = 6,
-};
-
-const char* ToString(LogSeverity severity);
+// The severities are the crash-report agent's own: one scale for both report paths.
+using LogSeverity = crashagent::LogSeverity;
+using crashagent::ToString;
 
 // The crash-report service: error and exception log messages, and exceptions that end the
 // process, become reports (name, reason, cleaned stack text) sent to the native core. Lines and

@@ -19,7 +19,9 @@ import subprocess
 import sys
 import tempfile
 import time
-import zlib
+
+from e2e_support import Failure, Server, check, crc, files
+
 
 BOOT_LINES = [
     "Success to initialize Runtime with:",
@@ -98,47 +100,6 @@ SERVICES_LINES = [
     "demo: alarm rang at ",
     "demo: quitting",
 ]
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def crc(path):
-    return zlib.crc32(path.read_bytes()) & 0xFFFFFFFF
-
-
-def files(directory):
-    return {p.name: p for p in directory.iterdir() if p.is_file()} if directory.is_dir() else {}
-
-
-class Server:
-    def __init__(self, build, source):
-        demo = source / "demo"
-        self.process = subprocess.Popen(
-            [str(build / "tools/kxserve/kxserve"), "--root", str(build / "demo/server"),
-             "--http", "127.0.0.1:0", "--game", "127.0.0.1:0", "--quiet",
-             "--config", str(demo / "server/config.json"), "--replies", str(demo / "server/replies.json")],
-            stdout=subprocess.PIPE, text=True)
-        self.url = None
-        deadline = time.monotonic() + 20
-        for line in self.process.stdout:
-            found = re.match(r"kxserve: http (http://\S+?)/? port", line)
-            if found:
-                self.url = found.group(1)
-            if line.startswith("kxserve: ready"):
-                break
-            check(time.monotonic() < deadline, "kxserve did not get ready")
-        check(self.url, "kxserve did not print its HTTP address")
-
-    def stop(self):
-        self.process.terminate()
-        self.process.wait(timeout=20)
 
 
 def run_shell(build, data, server, extra=()):
@@ -282,7 +243,8 @@ def second_run(build, data, server, before):
 def main():
     build, source = pathlib.Path(sys.argv[1]).resolve(), pathlib.Path(sys.argv[2]).resolve()
     data = pathlib.Path(tempfile.mkdtemp(prefix="kx-e2e-"))
-    server = Server(build, source)
+    demo = source / "demo"
+    server = Server(build, build / "demo/server", demo / "server/config.json", demo / "server/replies.json")
     try:
         second_run(build, data, server, first_run(build, data, server))
     except Failure as failure:

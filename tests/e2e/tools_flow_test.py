@@ -18,38 +18,10 @@ import tempfile
 import threading
 import time
 
+from e2e_support import Failure, Server, check
+
+
 LOGIN = "Assets/ResSource/Lua/Login.lua.txt"
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-class Server:
-    """kxserve on loopback with free ports; `config` is the configuration reply file."""
-
-    def __init__(self, build, root, config, replies):
-        self.process = subprocess.Popen(
-            [str(build / "tools/kxserve/kxserve"), "--root", str(root), "--http", "127.0.0.1:0",
-             "--game", "127.0.0.1:0", "--quiet", "--config", str(config), "--replies", str(replies)],
-            stdout=subprocess.PIPE, text=True)
-        self.url = None
-        for line in self.process.stdout:
-            found = re.match(r"kxserve: http (http://\S+?)/? port", line)
-            if found:
-                self.url = found.group(1)
-            if line.startswith("kxserve: ready"):
-                break
-        check(self.url, "kxserve did not start")
-
-    def stop(self):
-        self.process.terminate()
-        self.process.wait(timeout=20)
 
 
 class Env:

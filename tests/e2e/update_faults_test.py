@@ -17,7 +17,9 @@ import sys
 import tempfile
 import threading
 import time
-import zlib
+
+from e2e_support import Failure, check, crc, files
+
 
 DOWNLOAD_FAIL = "资源下载失败，请检测网络连接后重试。"
 STORAGE_FULL = "存储空间不足，请清理空间后重试。"
@@ -40,23 +42,6 @@ CASES = {
     "full_disk": ("file_size_limit", None, STORAGE_FULL),
     "manifest_contradicts_version": ("stale_manifest", "manifest", MANIFEST_FAIL),
 }
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def crc(path):
-    return zlib.crc32(path.read_bytes()) & 0xFFFFFFFF
-
-
-def files(directory):
-    return {p.name: p for p in directory.iterdir() if p.is_file()} if directory.is_dir() else {}
 
 
 def tree(root, skip):
