@@ -7,6 +7,7 @@
 #include "src/content/Versions.h"
 #include "tests/src/content/support/ContentTestEnv.h"
 #include "tests/support/HttpServers.h"
+#include "tests/support/Wait.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <numeric>
 
 namespace kx {
 namespace {
@@ -121,17 +123,53 @@ TEST_F(DownloadTest, UndeclaredLengthWithoutExpectedSizeFailsTheLengthCheck) {
     }
 }
 
-TEST_F(DownloadTest, AtMostMaxDownloadsRunAtOnce) {
-    test::RefusingPort refused;
-    for (int i = 0; i < 12; ++i)
-        Download::DownloadAsync("http://127.0.0.1:" + std::to_string(refused.port()) + "/" +
-                                    std::to_string(i),
-                                (env.downloadData() / std::to_string(i)).string());
+TEST_F(DownloadTest, AtMostMaxDownloadsRunAtOnceAndAFreedSlotIsRefilledWithoutAFrame) {
+    constexpr int kTransfers = 30;
+    std::mutex lock;
+    int inFlight = 0, most = 0, served = 0;
+    test::TestHttpServer server;
+    server.server.Get(R"(/(\d+))", [&](const httplib::Request&, httplib::Response& res) {
+        {
+            std::lock_guard guard(lock);
+            most = std::max(most, ++inFlight);
+        }
+        server.Park();
+        {
+            std::lock_guard guard(lock);
+            --inFlight;
+            ++served;
+        }
+        res.set_content(Bytes(100), "application/octet-stream");
+    });
+    server.Start();
+    std::vector<int> reported;
+    for (int i = 0; i < kTransfers; ++i)
+        Download::DownloadAsync(server.Url("/" + std::to_string(i)), (env.downloadData() / std::to_string(i)).string(),
+                                [&reported, i](Download& d) {
+                                    if (d.status == DownloadStatus::Success) reported.push_back(i);
+                                });
+    // One pass hands every transfer to the slots; ten start.
     Download::UpdateDownloads();
-    EXPECT_EQ(Download::Prepared.size(), 2u);
+    EXPECT_TRUE(Download::Prepared.empty());
+    EXPECT_EQ(Download::Progressing.size(), size_t{kTransfers});
+    EXPECT_EQ(Download::Running(), 10u);
+    ASSERT_TRUE(test::WaitUntil([&] {
+        std::lock_guard guard(lock);
+        return inFlight == 10;
+    }));
+    server.Release();
+    // No pass runs meanwhile: the workers start the waiting transfers themselves.
+    ASSERT_TRUE(test::WaitUntil([&] {
+        std::lock_guard guard(lock);
+        return served == kTransfers;
+    }));
+    ASSERT_TRUE(test::WaitUntil([] { return Download::Running() == 0; }));
+    EXPECT_LE(most, 10);
+    EXPECT_TRUE(reported.empty()); // reports wait for the pass
     ASSERT_TRUE(RunUntilIdle());
-    for (const auto& [url, download] : Download::Cache)
-        EXPECT_EQ(download->status, DownloadStatus::Failed);
+    std::vector<int> inOrder(kTransfers);
+    std::iota(inOrder.begin(), inOrder.end(), 0);
+    EXPECT_EQ(reported, inOrder);
 }
 
 // One misbehaving server answers every failure case; each case ends Failed with a clear error, fails
