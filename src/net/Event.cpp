@@ -10,14 +10,23 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <set>
 #include <typeinfo>
 
 namespace kx {
 namespace {
 
+// Handler names live as long as the process, so a queued event refers to its name without copying.
+const std::string* InternName(const std::string& name) {
+    static std::mutex lock;
+    static auto* names = new std::set<std::string, std::less<>>();
+    std::lock_guard guard(lock);
+    return &*names->insert(name).first;
+}
+
 struct Pair {
     EventReceiver* obj = nullptr;
-    std::string funcname;
+    const std::string* funcname = nullptr;
     const EventMethod* method = nullptr;
 };
 
@@ -46,6 +55,8 @@ struct Queue {
     uint64_t nextSerial = 0;
     std::vector<Drop> drops;
     std::atomic<uint64_t> dropCount{0};
+    // Set when events were fired since the running thread last collected them.
+    std::atomic<bool> fired{false};
     // Whether the running thread is inside a pass or holds events from an earlier one; drops are
     // recorded only then.
     std::atomic<bool> holding{false};
@@ -61,8 +72,9 @@ struct Queue {
                            " not found method[" + funcname + "]");
             return false;
         }
+        const std::string* interned = InternName(funcname);
         std::lock_guard guard(lock);
-        events[name].push_back(Pair{obj, funcname, method});
+        events[name].push_back(Pair{obj, interned, method});
         return true;
     }
 
@@ -71,7 +83,7 @@ struct Queue {
         auto found = events.find(name);
         if (found == events.end()) return;
         std::erase_if(found->second,
-                      [&](const Pair& pair) { return pair.obj == obj && pair.funcname == funcname; });
+                      [&](const Pair& pair) { return pair.obj == obj && *pair.funcname == funcname; });
         if (found->second.empty()) events.erase(found);
     }
 
@@ -108,11 +120,24 @@ struct Queue {
 
     void Fire(const std::string& name, EventArgList args) {
         std::lock_guard guard(lock);
+        FireLocked(name, std::move(args));
+    }
+
+    // Several events of one name under one lock, in order.
+    void FireMany(const std::string& name, std::vector<EventArgList> many) {
+        if (many.empty()) return;
+        std::lock_guard guard(lock);
+        for (auto& args : many)
+            FireLocked(name, std::move(args));
+    }
+
+    void FireLocked(const std::string& name, EventArgList args) {
         auto found = events.find(name);
         if (found == events.end()) return;
         auto shared = std::make_shared<const EventArgList>(std::move(args));
         for (const Pair& pair : found->second)
             firedEvents.push_back(EventObj{pair, shared, nextSerial++});
+        fired.store(true, std::memory_order_release);
     }
 
     // Applies the drops recorded since the last look to the events being run. Under the lock.
@@ -128,8 +153,13 @@ struct Queue {
     }
 
     void Process(const std::atomic<bool>* paused) {
+        // Nothing fired, nothing held: the pass takes no lock, so it never makes a firing thread wait.
+        if (!fired.load(std::memory_order_acquire) && doingEvents.empty() &&
+            dropCount.load(std::memory_order_acquire) == dropsSeen)
+            return;
         {
             std::lock_guard guard(lock);
+            fired.store(false, std::memory_order_relaxed);
             holding.store(true);
             ApplyDropsLocked();
             if (doingEvents.empty()) {
@@ -147,9 +177,9 @@ struct Queue {
             if (doingEvents.empty()) break;
             EventObj event = std::move(doingEvents.front());
             doingEvents.pop_front();
-            engine::RunLogged(engine::LogType::Error, {processName, event.info.funcname, "\n"},
+            engine::RunLogged(engine::LogType::Error, {processName, *event.info.funcname, "\n"},
                               [&] { (*event.info.method)(*event.info.obj, *event.args); },
-                              {processName, event.info.funcname, "\nunknown error"});
+                              {processName, *event.info.funcname, "\nunknown error"});
         }
         if (doingEvents.empty()) holding.store(false);
     }
@@ -219,6 +249,9 @@ void Event::FireIn(const std::string& name, EventArgList args) {
 }
 void Event::FireOut(const std::string& name, EventArgList args) {
     OutQueue().Fire(name, std::move(args));
+}
+void Event::FireOutMany(const std::string& name, std::vector<EventArgList> many) {
+    OutQueue().FireMany(name, std::move(many));
 }
 void Event::processInEvents() {
     InQueue().Process(nullptr);

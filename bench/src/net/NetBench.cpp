@@ -1,6 +1,7 @@
 // Reply decoding into the scripts' payload table against lua-cjson in the same LuaJIT, and replies
 // per second end to end: game server → socket → out-queue → frame loop → Lua handler, against a
-// bare blocking socket client of the same server.
+// bare blocking socket client of the same server that, like the shell, writes one request per
+// write and decodes every reply.
 #include "src/net/Event.h"
 #include "src/net/JsonLua.h"
 #include "src/net/NetLua.h"
@@ -200,13 +201,12 @@ void BM_EndToEnd_BareSocketBaseline(benchmark::State& state) {
     socket.set_option(asio::ip::tcp::no_delay(true));
     std::string request = kx::FramePacket(
         kx::EncodeRequestBody(7, 1, {std::string("n"), 1.0, std::string("name"), std::string("hero")}));
-    std::string batch;
-    for (int i = 0; i < kBatch; ++i)
-        batch += request;
     std::vector<char> buffer(1 << 16);
     kx::PacketReassembler reassembler;
     for (auto _ : state) {
-        asio::write(socket, asio::buffer(batch));
+        // One request per write, as the shell sends them.
+        for (int i = 0; i < kBatch; ++i)
+            asio::write(socket, asio::buffer(request));
         int received = 0;
         while (received < kBatch) {
             size_t count = socket.read_some(asio::buffer(buffer));
