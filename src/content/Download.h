@@ -61,7 +61,7 @@ public:
 
     static inline uint32_t MaxDownloads = 10;
     // Transfers per slot the pass queues for the slots ahead of time.
-    static constexpr uint32_t kSlotLookahead = 16;
+    static constexpr uint32_t kSlotLookahead = 64;
     static inline std::atomic<uint64_t> MaxBandwidth{0};
     static inline std::vector<Ptr> Prepared;
     static inline std::vector<Ptr> Progressing;
