@@ -15,6 +15,12 @@ import subprocess
 import sys
 
 
+# Fields of a benchmark's JSON record that are not counters.
+SKIP = {"family_index", "per_family_instance_index", "repetitions", "repetition_index", "threads",
+        "iterations", "real_time", "cpu_time", "time_unit", "name", "run_name", "run_type", "label",
+        "aggregate_name", "error_occurred", "error_message", "files", "items"}
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--reps", type=int, default=5)
@@ -40,16 +46,16 @@ def main():
                 key = (bench["name"], label)
                 times.setdefault(key, []).append(bench["real_time"])
                 units[key] = bench["time_unit"]
-                for counter in ("items_per_second", "bytes_per_second"):
-                    if counter in bench:
-                        rates.setdefault(key + (counter,), []).append(bench[counter])
+                for counter, value in bench.items():
+                    if counter in SKIP or not isinstance(value, (int, float)):
+                        continue
+                    rates.setdefault(key + (counter,), []).append(value)
     width = max(len("%s [%s]" % key) for key in times)
     for key in sorted(times):
         values = times[key]
         extra = ""
-        for counter in ("items_per_second", "bytes_per_second"):
-            if key + (counter,) in rates:
-                extra += "  %s median %.4g" % (counter, statistics.median(rates[key + (counter,)]))
+        for rate_key in sorted(k for k in rates if k[:2] == key):
+            extra += "  %s median %.4g" % (rate_key[2], statistics.median(rates[rate_key]))
         print("%-*s  min %10.4g  median %10.4g %s  (n=%d)%s" % (
             width, "%s [%s]" % key, min(values), statistics.median(values), units[key], len(values), extra))
 
