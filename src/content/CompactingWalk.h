@@ -40,7 +40,8 @@ public:
     std::shared_ptr<T> Take() {
         // Long lists are walked faster when the items a few steps ahead are already on their way
         // into the cache.
-        if (m_read + kPrefetchAhead < m_list.size()) __builtin_prefetch(m_list[m_read + kPrefetchAhead].get());
+        if (m_read + kPrefetchAhead < m_list.size())
+            __builtin_prefetch(m_list[m_read + kPrefetchAhead].get());
         return std::move(m_list[m_read++]);
     }
     // Puts the item taken last back behind the kept ones. When a nested walk has closed the gap

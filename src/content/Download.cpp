@@ -63,7 +63,8 @@ public:
 
     bool OnBody(const char* data, size_t size) override {
         // 256-byte steps keep the throttle fine-grained; unthrottled, a block is one step.
-        const size_t step = MaxBandwidth.load(std::memory_order_relaxed) != 0 ? kStep : std::max<size_t>(size, 1);
+        const size_t step =
+            MaxBandwidth.load(std::memory_order_relaxed) != 0 ? kStep : std::max<size_t>(size, 1);
         for (size_t offset = 0; offset < size; offset += step) {
             if (!KeepGoing()) return false;
             auto count = std::min(step, size - offset);
@@ -190,10 +191,12 @@ Download::Ptr Download::DownloadAgain(const DownloadInfo& downloadInfo, Callback
 void Download::UpdateDownloads() {
     // Moved in request order; those beyond the free slots wait there for one.
     const size_t ahead = size_t{MaxDownloads} * (kSlotLookahead + 1);
-    const size_t take = std::min(Prepared.size(), ahead > Progressing.size() ? ahead - Progressing.size() : 0);
+    const size_t take =
+        std::min(Prepared.size(), ahead > Progressing.size() ? ahead - Progressing.size() : 0);
     if (take > 0) {
-        std::vector<Ptr> moving(std::make_move_iterator(Prepared.begin()),
-                                std::make_move_iterator(Prepared.begin() + static_cast<std::ptrdiff_t>(take)));
+        std::vector<Ptr> moving(
+            std::make_move_iterator(Prepared.begin()),
+            std::make_move_iterator(Prepared.begin() + static_cast<std::ptrdiff_t>(take)));
         Prepared.erase(Prepared.begin(), Prepared.begin() + static_cast<std::ptrdiff_t>(take));
         for (auto& download : moving) {
             Progressing.push_back(download);

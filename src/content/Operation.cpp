@@ -65,7 +65,8 @@ void Operation::UpdateOperations() {
             }
             const Operation& done = *operation;
             if (done.status == OperationStatus::Failed)
-                Logger::W("Unable to complete {0} with error: {1}", ClassName(typeid(done)), operation->error);
+                Logger::W("Unable to complete {0} with error: {1}", ClassName(typeid(done)),
+                          operation->error);
             operation->Complete();
         }
     }

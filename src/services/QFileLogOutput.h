@@ -20,8 +20,8 @@ namespace kx {
 // queued before it, ends the writer thread and closes the file; records queued afterwards are
 // dropped. The text waiting to be written is bounded (maxPendingBytes): while a slow disk keeps it
 // at the bound, further records are dropped and counted, and the first record taken once there is
-// room again is preceded by one line saying how many were lost. When the directory or the file cannot be written (full disk, no access) the output
-// warns once through the engine log and from then on drops records.
+// room again is preceded by one line saying how many were lost. When the directory or the file cannot be
+// written (full disk, no access) the output warns once through the engine log and from then on drops records.
 class QFileLogOutput final : public ILogOutput {
 public:
     // Local wall-clock time. Injectable so tests can choose the moment the log starts.
@@ -66,10 +66,10 @@ private:
     std::thread mFileLogThread;
     bool mIsRunning = false; // guarded by mLogLock
     std::size_t m_maxPendingBytes;
-    std::size_t m_pendingBytes = 0;   // guarded by mLogLock: queued and not yet written
-    std::size_t m_writtenBytes = 0;   // the writer's: written from the batch it holds
-    std::size_t m_droppedSince = 0;   // guarded by mLogLock: dropped since the last note
-    std::size_t m_droppedTotal = 0;   // guarded by mLogLock
+    std::size_t m_pendingBytes = 0; // guarded by mLogLock: queued and not yet written
+    std::size_t m_writtenBytes = 0; // the writer's: written from the batch it holds
+    std::size_t m_droppedSince = 0; // guarded by mLogLock: dropped since the last note
+    std::size_t m_droppedTotal = 0; // guarded by mLogLock
     std::FILE* mLogWriter = nullptr;
 
     std::condition_variable m_wake;

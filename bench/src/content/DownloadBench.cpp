@@ -76,7 +76,8 @@ public:
             for (int i = 0; i < set.files; ++i) {
                 for (auto& c : bytes)
                     c = static_cast<char>(random());
-                std::ofstream(www / "Android" / set.dir / File(i), std::ios::binary).write(bytes.data(), bytes.size());
+                std::ofstream(www / "Android" / set.dir / File(i), std::ios::binary)
+                    .write(bytes.data(), bytes.size());
                 crcs.push_back(kx::ComputeCRC32(bytes));
             }
         }
@@ -172,7 +173,8 @@ void BM_DownloadVersions(benchmark::State& state) {
         while (!kx::Download::Cache.empty() || !kx::Download::Progressing.empty())
             kx::engine::Engine::Instance().Tick();
         if (op->status != kx::OperationStatus::Success) state.SkipWithError(op->error.c_str());
-        if (op->downloads.size() != static_cast<size_t>(set.files)) state.SkipWithError("not every file was fetched");
+        if (op->downloads.size() != static_cast<size_t>(set.files))
+            state.SkipWithError("not every file was fetched");
         for (const auto& d : op->downloads)
             if (d->status != kx::DownloadStatus::Success || d->downloadedBytes != set.size)
                 state.SkipWithError(d->error().c_str());
@@ -195,8 +197,8 @@ void RunCurl(benchmark::State& state, int processes, bool parallel) {
         for (int i = p; i < set.files; i += processes)
             conf << "url = \"" << nginx.Url() << "Android/" << set.dir << "/" << Nginx::File(i) << "\"\n";
         commands.push_back(std::string("curl ") + (parallel ? "--parallel --parallel-max 10 " : "") +
-                           "--remote-name-all --output-dir '" + out.string() + "' -s -f -K '" + config.string() +
-                           "'");
+                           "--remote-name-all --output-dir '" + out.string() + "' -s -f -K '" +
+                           config.string() + "'");
     }
     for (auto _ : state) {
         state.PauseTiming();
@@ -236,9 +238,27 @@ void BM_CurlOneStream(benchmark::State& state) {
 }
 
 // Arguments: the file set (0: 200 x 1 MB, 1: 2,000 x 20 KB), then the frame in ms for the shell.
-BENCHMARK(BM_CurlParallel)->ArgNames({"set"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_Curl4Processes)->ArgNames({"set"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_CurlOneStream)->ArgNames({"set"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_CurlParallel)
+    ->ArgNames({"set"})
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+BENCHMARK(BM_Curl4Processes)
+    ->ArgNames({"set"})
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+BENCHMARK(BM_CurlOneStream)
+    ->ArgNames({"set"})
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 BENCHMARK(BM_DownloadVersions)
     ->ArgNames({"set", "frame_ms"})
     ->ArgsProduct({{0, 1}, {0, 1, 16}})

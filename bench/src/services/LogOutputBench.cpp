@@ -47,7 +47,8 @@ fs::path BenchDir() {
 // Lines in a log file: every message must have reached it.
 size_t Lines(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
-    return static_cast<size_t>(std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
+    return static_cast<size_t>(
+        std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
 }
 
 // Runs `threads` producers that call log() kMessages / threads times each; returns every call's
@@ -116,7 +117,8 @@ void BM_SpdlogAsyncFile(benchmark::State& state) {
         auto run = Produce(threads, [&] { logger->info(kMessage); });
         logger.reset();
         spdlog::shutdown(); // drains the queue and ends the worker
-        if (Lines(BenchDir() / "spdlog.txt") != static_cast<size_t>(kMessages)) state.SkipWithError("lines missing");
+        if (Lines(BenchDir() / "spdlog.txt") != static_cast<size_t>(kMessages))
+            state.SkipWithError("lines missing");
         latencies.insert(latencies.end(), run.begin(), run.end());
     }
     Report(state, latencies);

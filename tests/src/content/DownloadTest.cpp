@@ -162,7 +162,9 @@ public:
         for (auto& thread : m_threads)
             thread.join();
     }
-    std::string Url(int i) const { return "http://127.0.0.1:" + std::to_string(m_port) + "/" + std::to_string(i); }
+    std::string Url(int i) const {
+        return "http://127.0.0.1:" + std::to_string(m_port) + "/" + std::to_string(i);
+    }
     void Release() {
         std::lock_guard guard(m_lock);
         m_released = true;
@@ -197,7 +199,8 @@ private:
             --m_inFlight;
             ++m_served;
         }
-        const std::string reply = "HTTP/1.0 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\n" + Bytes(100);
+        const std::string reply =
+            "HTTP/1.0 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\n" + Bytes(100);
         send(connection, reply.data(), reply.size(), MSG_NOSIGNAL);
         close(connection);
     }
@@ -336,7 +339,8 @@ TEST_P(DownloadFailureTest, EndsFailedAndIsAskedForAgain) {
     EXPECT_EQ(transfer->status, DownloadStatus::Failed);
     EXPECT_NE(transfer->error().find(c.errorPart), std::string::npos) << transfer->error();
     EXPECT_EQ(download->status, OperationStatus::Failed);
-    EXPECT_EQ(download->error, "Unable to download " + transfer->info.url + " with error " + transfer->error());
+    EXPECT_EQ(download->error,
+              "Unable to download " + transfer->info.url + " with error " + transfer->error());
     EXPECT_FALSE(download->storageFull);
     // The operation may see the worker's verdict before the download pass of the next frame reports it.
     env.Tick();
@@ -354,18 +358,16 @@ TEST_P(DownloadFailureTest, EndsFailedAndIsAskedForAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DownloadFailureTest,
-    ::testing::Values(FailureCase{"DroppedMidBody", "/drop", 4000, 0, "3000 bytes remaining"},
-                      FailureCase{"ShortOfDeclaredLengthWithTheExpectedBytes", "/short", 4000, 0,
-                                  "1000 bytes remaining"},
-                      FailureCase{"LongerThanExpected", "/ok", 3900, 0, "不符合期望 3900"},
-                      FailureCase{"Stalled", "/stall", 4000, 0, "No data received for 0.3 s", false, false, 0.3},
-                      FailureCase{"LengthNotAsExpected", "/ok", 5000, 0, "长度 4000 不符合期望 5000"},
-                      FailureCase{"NotFound", "/missing", 10, 0, "404"},
-                      FailureCase{"ServerError", "/fail", 10, 0, "500"},
-                      FailureCase{"WrongCrc", "/ok", 4000, 1, "不符合期望 1"},
-                      FailureCase{"Refused", "", 10, 0, "onnect"},
-                      FailureCase{"SelfSignedCertificate", "/ok", 4000, 0, "certificate", true},
-                      FailureCase{"SavePathUnwritable", "/ok", 4000, 0, "Unable to create", false, true}),
+    ::testing::Values(
+        FailureCase{"DroppedMidBody", "/drop", 4000, 0, "3000 bytes remaining"},
+        FailureCase{"ShortOfDeclaredLengthWithTheExpectedBytes", "/short", 4000, 0, "1000 bytes remaining"},
+        FailureCase{"LongerThanExpected", "/ok", 3900, 0, "不符合期望 3900"},
+        FailureCase{"Stalled", "/stall", 4000, 0, "No data received for 0.3 s", false, false, 0.3},
+        FailureCase{"LengthNotAsExpected", "/ok", 5000, 0, "长度 4000 不符合期望 5000"},
+        FailureCase{"NotFound", "/missing", 10, 0, "404"}, FailureCase{"ServerError", "/fail", 10, 0, "500"},
+        FailureCase{"WrongCrc", "/ok", 4000, 1, "不符合期望 1"}, FailureCase{"Refused", "", 10, 0, "onnect"},
+        FailureCase{"SelfSignedCertificate", "/ok", 4000, 0, "certificate", true},
+        FailureCase{"SavePathUnwritable", "/ok", 4000, 0, "Unable to create", false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DownloadTest, CancelStopsATricklingTransferPromptly) {

@@ -367,7 +367,6 @@ TEST_F(FrameDriverTest, SkiffInfoWithoutManifests) {
     EXPECT_EQ(SkiffInfo::GetInfo(), "");
 }
 
-
 // A real-time-like clock the test drives: it counts its readings and moves only when a step spends
 // time, so a step's cost is exact.
 class CountingClock final : public engine::Clock {
@@ -409,8 +408,8 @@ TEST_F(FrameDriverTest, MeasuredStepsReadTheClockEveryFewStepsAndStillKeepTheSli
         {"2,000 steps of 1 us fit the slice", std::vector<double>(2000, 0.001), 2000, 2000, 200},
         {"steps of 0.1 ms stop at the slice", std::vector<double>(2000, 0.1), 100, 101, 2000},
     };
-    Case jump{"a step of 12 ms after cheap ones", std::vector<double>(2000, 0.001), 501, 501 + Updater::kMaxSkip,
-              2000};
+    Case jump{"a step of 12 ms after cheap ones", std::vector<double>(2000, 0.001), 501,
+              501 + Updater::kMaxSkip, 2000};
     jump.costs[500] = 12;
     cases.push_back(jump);
     for (const auto& c : cases) {
@@ -431,7 +430,8 @@ TEST_F(FrameDriverTest, MeasuredStepsReadTheClockEveryFewStepsAndStillKeepTheSli
         EXPECT_LE(steps, c.maxSteps) << c.name;
         EXPECT_LE(clock->readings.load(), c.maxReadings) << c.name;
         Loadable::Loading.clear();
-        engine::Engine::Instance().SetClock(std::shared_ptr<engine::Clock>(&env.clock(), [](engine::Clock*) {}));
+        engine::Engine::Instance().SetClock(
+            std::shared_ptr<engine::Clock>(&env.clock(), [](engine::Clock*) {}));
     }
 }
 
