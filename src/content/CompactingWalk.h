@@ -37,7 +37,13 @@ public:
         ++m_write;
         ++m_read;
     }
-    std::shared_ptr<T> Take() { return std::move(m_list[m_read++]); }
+    std::shared_ptr<T> Take() {
+        // Long lists are walked faster when the items a few steps ahead are already on their way
+        // into the cache.
+        if (m_read + kPrefetchAhead < m_list.size())
+            __builtin_prefetch(m_list[m_read + kPrefetchAhead].get());
+        return std::move(m_list[m_read++]);
+    }
     // Puts the item taken last back behind the kept ones. When a nested walk has closed the gap
     // meanwhile, the item is inserted there instead.
     void Restore(std::shared_ptr<T> item) {
@@ -59,6 +65,8 @@ private:
                      m_list.begin() + static_cast<std::ptrdiff_t>(std::min(m_read, end)));
         m_read = m_write = from;
     }
+
+    static constexpr size_t kPrefetchAhead = 8;
 
     List& m_list;
     CompactingWalk* m_outer;

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 
 namespace kx {
 
@@ -61,9 +62,12 @@ public:
     }
 
     bool OnBody(const char* data, size_t size) override {
-        for (size_t offset = 0; offset < size; offset += kStep) {
+        // 256-byte steps keep the throttle fine-grained; unthrottled, a block is one step.
+        const size_t step =
+            MaxBandwidth.load(std::memory_order_relaxed) != 0 ? kStep : std::max<size_t>(size, 1);
+        for (size_t offset = 0; offset < size; offset += step) {
             if (!KeepGoing()) return false;
-            auto count = std::min(kStep, size - offset);
+            auto count = std::min(step, size - offset);
             if (std::fwrite(data + offset, 1, count, m_file) != count)
                 return FailWithErrno("Unable to write");
             auto written = m_download.downloadedBytes.fetch_add(count, std::memory_order_relaxed) + count;
@@ -168,7 +172,6 @@ Download::Ptr Download::DownloadAsync(const DownloadInfo& downloadInfo, Callback
         if (callback && download->m_reported) {
             download->m_reported = false;
             Progressing.push_back(download);
-            s_running = Progressing.size();
         }
     } else {
         download = std::make_shared<Download>(downloadInfo);
@@ -186,14 +189,19 @@ Download::Ptr Download::DownloadAgain(const DownloadInfo& downloadInfo, Callback
 }
 
 void Download::UpdateDownloads() {
-    while (!Prepared.empty() &&
-           std::min<size_t>(Prepared.size(),
-                            MaxDownloads > Progressing.size() ? MaxDownloads - Progressing.size() : 0) > 0) {
-        auto download = Prepared.front();
-        Prepared.erase(Prepared.begin());
-        Progressing.push_back(download);
-        s_running = Progressing.size();
-        download->Start();
+    // Moved in request order; those beyond the free slots wait there for one.
+    const size_t ahead = size_t{MaxDownloads} * (kSlotLookahead + 1);
+    const size_t take =
+        std::min(Prepared.size(), ahead > Progressing.size() ? ahead - Progressing.size() : 0);
+    if (take > 0) {
+        std::vector<Ptr> moving(
+            std::make_move_iterator(Prepared.begin()),
+            std::make_move_iterator(Prepared.begin() + static_cast<std::ptrdiff_t>(take)));
+        Prepared.erase(Prepared.begin(), Prepared.begin() + static_cast<std::ptrdiff_t>(take));
+        for (auto& download : moving) {
+            Progressing.push_back(download);
+            HandToSlots(download);
+        }
     }
     if (Progressing.empty()) {
         if (Cache.empty()) return;
@@ -202,6 +210,7 @@ void Download::UpdateDownloads() {
         lastSampleTime = RealtimeSinceStartup();
         return;
     }
+    // The list holds the running transfers and those queued for a slot, so it stays short.
     for (size_t index = 0; index < Progressing.size(); ++index) {
         auto download = Progressing[index];
         auto state = download->status.load(std::memory_order_acquire);
@@ -214,7 +223,6 @@ void Download::UpdateDownloads() {
         download->m_reported = true;
         download->Complete();
         Progressing.erase(Progressing.begin() + static_cast<std::ptrdiff_t>(index));
-        s_running = Progressing.size();
         --index;
     }
     auto now = RealtimeSinceStartup();
@@ -224,6 +232,44 @@ void Download::UpdateDownloads() {
         lastTotalDownloadedBytes = total;
         lastSampleTime = now;
     }
+}
+
+void Download::HandToSlots(const Ptr& download) {
+    {
+        std::lock_guard lock(s_slotLock);
+        if (!s_waiting.empty() || s_running.load() >= MaxDownloads) {
+            s_waiting.push_back(download);
+            return;
+        }
+        s_running.fetch_add(1);
+    }
+    if (!download->StartWorker(true)) PassSlotOn();
+}
+
+void Download::PassSlotOn() {
+    for (;;) {
+        Ptr next;
+        {
+            std::lock_guard lock(s_slotLock);
+            if (s_waiting.empty() || s_running.load() > MaxDownloads) {
+                s_running.fetch_sub(1);
+                return;
+            }
+            next = std::move(s_waiting.front());
+            s_waiting.pop_front();
+        }
+        // One cancelled or retried meanwhile is not waiting any more: the slot goes on.
+        if (next->StartWorker(true)) return;
+    }
+}
+
+size_t Download::Running() {
+    return s_running.load();
+}
+
+void Download::ClearWaiting() {
+    std::lock_guard lock(s_slotLock);
+    s_waiting.clear();
 }
 
 uint64_t Download::TotalDownloadedBytes() {
@@ -258,15 +304,31 @@ bool Download::isDone() const {
 }
 
 void Download::Start() {
-    if (status.load() != DownloadStatus::Wait) return;
-    StopWorker();
+    StartWorker(false);
+}
+
+bool Download::StartWorker(bool holdsSlot) {
+    std::lock_guard threadLock(m_threadLock);
+    if (status.load() != DownloadStatus::Wait) return false;
+    // A worker of an earlier run ends first; the status stays Wait meanwhile, so it cannot finish
+    // this run.
+    StopWorkerLocked();
     downloadedBytes = 0;
     _bandWidth = 0;
     storageFull = false;
     m_stopping = false;
+    m_holdsSlot = holdsSlot;
     m_http.SetStallLimit(StallLimit.load());
-    status.store(DownloadStatus::Progressing, std::memory_order_release);
-    _thread = std::thread([this, dataDirectory = DataDirectory] { Run(dataDirectory); });
+    {
+        std::lock_guard lock(m_errorMutex);
+        if (status.load() != DownloadStatus::Wait) return false; // cancelled meanwhile
+        status.store(DownloadStatus::Progressing, std::memory_order_release);
+    }
+    _thread = std::thread([this, dataDirectory = DataDirectory] {
+        Run(dataDirectory);
+        if (m_holdsSlot) PassSlotOn();
+    });
+    return true;
 }
 
 void Download::Retry() {
@@ -291,6 +353,11 @@ void Download::Complete() {
 }
 
 void Download::StopWorker() {
+    std::lock_guard threadLock(m_threadLock);
+    StopWorkerLocked();
+}
+
+void Download::StopWorkerLocked() {
     if (!_thread.joinable()) return;
     m_stopping = true;
     m_http.Wake();

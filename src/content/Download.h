@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -48,12 +49,19 @@ enum class DownloadStatus : int32_t { Wait = 0, Progressing = 1, Success = 2, Fa
 
 // One file fetched over HTTP(S) into local storage by its own worker thread. Only the main thread
 // touches the static lists; workers publish status, error and byte counts.
+//
+// At most MaxDownloads transfers run at once, but a freed slot does not wait for a frame: the
+// download pass moves prepared transfers to `Progressing` ahead of the running ones (up to
+// kSlotLookahead per slot), where they wait, in request order, for a slot; a worker that ends
+// starts the next waiting transfer itself. Reports still come from the pass, on the main thread.
 class Download : public engine::Waitable {
 public:
     using Callback = std::function<void(Download&)>;
     using Ptr = std::shared_ptr<Download>;
 
     static inline uint32_t MaxDownloads = 10;
+    // Transfers per slot the pass queues for the slots ahead of time.
+    static constexpr uint32_t kSlotLookahead = 64;
     static inline std::atomic<uint64_t> MaxBandwidth{0};
     static inline std::vector<Ptr> Prepared;
     static inline std::vector<Ptr> Progressing;
@@ -90,6 +98,10 @@ public:
     static void UpdateDownloads();
 
     static bool Working() { return !Progressing.empty(); }
+    // Transfers running in the slots now (at most MaxDownloads).
+    static size_t Running();
+    // Forgets the transfers waiting for a slot (they are not started); for resetting between runs.
+    static void ClearWaiting();
     static uint64_t TotalDownloadedBytes();
     static uint64_t TotalSize();
 
@@ -109,17 +121,29 @@ private:
 
     void Run(std::string dataDirectory);
     void StopWorker();
+    void StopWorkerLocked();
+    // Claims Wait -> Progressing and starts the worker; false when the transfer was not waiting.
+    bool StartWorker(bool holdsSlot);
+    // A pass hands a prepared transfer to the slots: it starts now or waits for a free slot.
+    static void HandToSlots(const Ptr& download);
+    // Called by a worker holding a slot as it ends: the slot goes to the next waiting transfer.
+    static void PassSlotOn();
     // Sets a final state only while the transfer is still progressing.
     bool FinishIfProgressing(DownloadStatus to, const std::string& errorText);
 
-    // The count of `Progressing` as the workers may read it.
+    // The transfers running in the slots, as the workers may read it.
     static inline std::atomic<size_t> s_running{0};
+    // Guards s_waiting and changes of s_running.
+    static inline std::mutex s_slotLock;
+    static inline std::deque<Ptr> s_waiting;
 
     mutable std::mutex m_errorMutex;
     std::string m_error;
     std::atomic<uint64_t> _bandWidth{0};
     std::atomic<bool> m_stopping{false};
     bool m_reported = false;
+    bool m_holdsSlot = false; // the worker's: this run counts against MaxDownloads
+    std::mutex m_threadLock;  // guards _thread: a worker may start another transfer's worker
     HttpGet m_http;
     std::thread _thread;
 };

@@ -1,5 +1,6 @@
 #include "src/content/Operation.h"
 
+#include "src/content/CompactingWalk.h"
 #include "src/content/Logger.h"
 #include "src/content/TypeName.h"
 #include "src/content/Updater.h"
@@ -46,17 +47,28 @@ void Operation::Complete() {
 }
 
 void Operation::UpdateOperations() {
-    for (size_t index = 0; index < Processing.size(); ++index) {
-        if (Updater::busy()) return;
-        auto operation = Processing[index];
-        operation->Update();
-        if (!operation->isDone()) continue;
-        Processing.erase(Processing.begin() + static_cast<std::ptrdiff_t>(index));
-        --index;
-        const Operation& done = *operation;
-        if (done.status == OperationStatus::Failed)
-            Logger::W("Unable to complete {0} with error: {1}", ClassName(typeid(done)), operation->error);
-        operation->Complete();
+    {
+        CompactingWalk walk(Processing);
+        while (walk.Current()) {
+            if (Updater::busy()) return;
+            // Held outside the list while it steps, so the pass costs no reference counting per item.
+            Ptr operation = walk.Take();
+            try {
+                operation->Update();
+            } catch (...) {
+                walk.Restore(std::move(operation));
+                throw;
+            }
+            if (!operation->isDone()) {
+                walk.Restore(std::move(operation));
+                continue;
+            }
+            const Operation& done = *operation;
+            if (done.status == OperationStatus::Failed)
+                Logger::W("Unable to complete {0} with error: {1}", ClassName(typeid(done)),
+                          operation->error);
+            operation->Complete();
+        }
     }
     if (AfterUpdateOperations) AfterUpdateOperations();
 }

@@ -1,5 +1,7 @@
 #include "src/content/Updater.h"
 
+#include "platform/engine/Clock.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "src/content/ContentClock.h"
@@ -7,10 +9,46 @@
 #include "src/content/Loadable.h"
 #include "src/content/Operation.h"
 
+#include <algorithm>
+
 namespace kx {
 
+void Updater::BeginSlice() {
+    // Under a manual clock time moves only when a test says so: step costs cannot be measured, so
+    // the slice is checked before every step.
+    s_everyStep = dynamic_cast<const engine::ManualClock*>(&engine::Engine::Instance().clock()) != nullptr;
+    s_sliceTime = time;
+    s_sliceLength = maxUpdateTimeSlice;
+    s_lastReading = time;
+    s_callsSinceReading = 0;
+    s_skip = 0;
+    s_lastSkip = 0;
+    s_readings = 0;
+}
+
 bool Updater::busy() {
-    return NowMilliseconds() - time >= maxUpdateTimeSlice;
+    // A new frame step, or a slice changed by hand, starts afresh.
+    if (time != s_sliceTime || maxUpdateTimeSlice != s_sliceLength) BeginSlice();
+    if (s_everyStep) return NowMilliseconds() - time >= maxUpdateTimeSlice;
+    ++s_callsSinceReading;
+    if (s_skip > 0) {
+        --s_skip;
+        return false;
+    }
+    const double now = NowMilliseconds();
+    const double left = maxUpdateTimeSlice - (now - time);
+    if (left <= 0) {
+        s_lastSkip = 0;
+        return true;
+    }
+    const double perCall = (now - s_lastReading) / s_callsSinceReading;
+    s_lastReading = now;
+    s_callsSinceReading = 0;
+    // The first reading of a frame has measured no step yet.
+    const double fit = s_readings++ == 0 ? 0 : perCall > 0 ? left / 4 / perCall : kMaxSkip;
+    s_skip = static_cast<int>(std::min({fit, static_cast<double>(kMaxSkip), 2.0 * s_lastSkip + 1}));
+    s_lastSkip = s_skip;
+    return false;
 }
 
 int Updater::AddUpdateCallback(std::function<void()> callback) {
@@ -36,6 +74,7 @@ void Updater::Awake() {
 
 void Updater::Update() {
     time = NowMilliseconds();
+    BeginSlice();
     onUpdate.Emit();
 }
 

@@ -17,8 +17,14 @@ public:
     static inline double time = 0;
     static inline engine::Signal<> onUpdate;
 
-    // Whether this frame's slice is spent.
+    // Whether this frame's slice is spent. Called before every step of a pass, so it reads the clock
+    // only every few calls: after each reading it skips as many calls as the steps measured since the
+    // last reading say fit in a quarter of what is left of the slice (at most kMaxSkip, and never
+    // more than twice as many as the time before), so a frame runs past its slice by little more
+    // than one step however costly the steps turn. Under the engine's manual clock, where steps cost
+    // no measurable time, it reads the clock every call.
     static bool busy();
+    static constexpr int kMaxSkip = 64;
     static int AddUpdateCallback(std::function<void()> callback);
     static void RemoveUpdateCallback(int callback);
     // Creates the "Updater" object when none exists (run at application load).
@@ -30,7 +36,20 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Starts the slice bookkeeping of a new frame step.
+    static void BeginSlice();
+
     int m_passes[3] = {};
+    // The bookkeeping of busy(): the frame step it belongs to, the last clock reading, the calls since
+    // then and the calls still to skip.
+    static inline double s_sliceTime = -1;
+    static inline float s_sliceLength = -1;
+    static inline double s_lastReading = 0;
+    static inline int s_callsSinceReading = 0;
+    static inline int s_skip = 0;
+    static inline int s_lastSkip = 0;
+    static inline int s_readings = 0;
+    static inline bool s_everyStep = false;
 };
 
 } // namespace kx

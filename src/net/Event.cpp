@@ -5,17 +5,28 @@
 
 #include <cxxabi.h>
 
-#include <list>
+#include <atomic>
+#include <deque>
+#include <iterator>
 #include <map>
 #include <mutex>
+#include <set>
 #include <typeinfo>
 
 namespace kx {
 namespace {
 
+// Handler names live as long as the process, so a queued event refers to its name without copying.
+const std::string* InternName(const std::string& name) {
+    static std::mutex lock;
+    static auto* names = new std::set<std::string, std::less<>>();
+    std::lock_guard guard(lock);
+    return &*names->insert(name).first;
+}
+
 struct Pair {
     EventReceiver* obj = nullptr;
-    std::string funcname;
+    const std::string* funcname = nullptr;
     const EventMethod* method = nullptr;
 };
 
@@ -25,16 +36,33 @@ struct EventObj {
     uint64_t serial = 0;
 };
 
-// One queue: registrations, fired and running events, all under one lock.
+// One queue. Registrations and fired events live under the lock; the events being run belong to the
+// thread that runs the queue, which takes the lock once per pass to collect what was fired (and
+// again only when a receiver was forgotten or the queue cleared meanwhile).
 struct Queue {
     explicit Queue(const char* name) : processName(name) {}
+
+    // Events fired before `serial` and aimed at `obj` (every event, for a null obj) are dropped.
+    struct Drop {
+        EventReceiver* obj = nullptr;
+        uint64_t serial = 0;
+    };
 
     const char* processName;
     std::mutex lock;
     std::map<std::string, std::vector<Pair>, std::less<>> events;
-    std::list<EventObj> firedEvents;
-    std::list<EventObj> doingEvents;
+    std::deque<EventObj> firedEvents;
     uint64_t nextSerial = 0;
+    std::vector<Drop> drops;
+    std::atomic<uint64_t> dropCount{0};
+    // Set when events were fired since the running thread last collected them.
+    std::atomic<bool> fired{false};
+    // Whether the running thread is inside a pass or holds events from an earlier one; drops are
+    // recorded only then.
+    std::atomic<bool> holding{false};
+    // Only the running thread touches these.
+    std::deque<EventObj> doingEvents;
+    uint64_t dropsSeen = 0;
 
     bool Register(const std::string& name, EventReceiver* obj, const std::string& funcname) {
         Deregister(name, obj, funcname);
@@ -44,8 +72,9 @@ struct Queue {
                            " not found method[" + funcname + "]");
             return false;
         }
+        const std::string* interned = InternName(funcname);
         std::lock_guard guard(lock);
-        events[name].push_back(Pair{obj, funcname, method});
+        events[name].push_back(Pair{obj, interned, method});
         return true;
     }
 
@@ -54,7 +83,7 @@ struct Queue {
         auto found = events.find(name);
         if (found == events.end()) return;
         std::erase_if(found->second,
-                      [&](const Pair& pair) { return pair.obj == obj && pair.funcname == funcname; });
+                      [&](const Pair& pair) { return pair.obj == obj && *pair.funcname == funcname; });
         if (found->second.empty()) events.erase(found);
     }
 
@@ -70,12 +99,18 @@ struct Queue {
         }
     }
 
+    // Under the lock.
+    void DropLocked(EventReceiver* obj) {
+        std::erase_if(firedEvents, [&](const EventObj& event) { return !obj || event.info.obj == obj; });
+        if (!holding.load()) return;
+        drops.push_back(Drop{obj, nextSerial});
+        dropCount.fetch_add(1, std::memory_order_release);
+    }
+
     void Forget(EventReceiver* obj) {
         std::lock_guard guard(lock);
         DeregisterLocked(obj);
-        auto isObj = [&](const EventObj& event) { return event.info.obj == obj; };
-        firedEvents.remove_if(isObj);
-        doingEvents.remove_if(isObj);
+        DropLocked(obj);
     }
 
     bool HasRegister(const std::string& name) {
@@ -85,37 +120,73 @@ struct Queue {
 
     void Fire(const std::string& name, EventArgList args) {
         std::lock_guard guard(lock);
+        FireLocked(name, std::move(args));
+    }
+
+    // Several events of one name under one lock, in order.
+    void FireMany(const std::string& name, std::vector<EventArgList> many) {
+        if (many.empty()) return;
+        std::lock_guard guard(lock);
+        for (auto& args : many)
+            FireLocked(name, std::move(args));
+    }
+
+    void FireLocked(const std::string& name, EventArgList args) {
         auto found = events.find(name);
         if (found == events.end()) return;
         auto shared = std::make_shared<const EventArgList>(std::move(args));
         for (const Pair& pair : found->second)
             firedEvents.push_back(EventObj{pair, shared, nextSerial++});
+        fired.store(true, std::memory_order_release);
+    }
+
+    // Applies the drops recorded since the last look to the events being run. Under the lock.
+    void ApplyDropsLocked() {
+        dropsSeen = dropCount.load(std::memory_order_relaxed);
+        if (drops.empty()) return;
+        std::erase_if(doingEvents, [&](const EventObj& event) {
+            for (const Drop& drop : drops)
+                if (event.serial < drop.serial && (!drop.obj || drop.obj == event.info.obj)) return true;
+            return false;
+        });
+        drops.clear();
     }
 
     void Process(const std::atomic<bool>* paused) {
+        // Nothing fired, nothing held: the pass takes no lock, so it never makes a firing thread wait.
+        if (!fired.load(std::memory_order_acquire) && doingEvents.empty() &&
+            dropCount.load(std::memory_order_acquire) == dropsSeen)
+            return;
         {
             std::lock_guard guard(lock);
-            doingEvents.splice(doingEvents.end(), firedEvents);
+            fired.store(false, std::memory_order_relaxed);
+            holding.store(true);
+            ApplyDropsLocked();
+            if (doingEvents.empty()) {
+                doingEvents.swap(firedEvents);
+            } else {
+                std::move(firedEvents.begin(), firedEvents.end(), std::back_inserter(doingEvents));
+                firedEvents.clear();
+            }
         }
         while (!paused || !*paused) {
-            EventObj event;
-            {
+            if (dropCount.load(std::memory_order_acquire) != dropsSeen) {
                 std::lock_guard guard(lock);
-                if (doingEvents.empty()) break;
-                event = doingEvents.front();
+                ApplyDropsLocked();
             }
-            engine::RunLogged(engine::LogType::Error, {processName, event.info.funcname, "\n"},
+            if (doingEvents.empty()) break;
+            EventObj event = std::move(doingEvents.front());
+            doingEvents.pop_front();
+            engine::RunLogged(engine::LogType::Error, {processName, *event.info.funcname, "\n"},
                               [&] { (*event.info.method)(*event.info.obj, *event.args); },
-                              {processName, event.info.funcname, "\nunknown error"});
-            std::lock_guard guard(lock);
-            doingEvents.remove_if([&](const EventObj& e) { return e.serial == event.serial; });
+                              {processName, *event.info.funcname, "\nunknown error"});
         }
+        if (doingEvents.empty()) holding.store(false);
     }
 
     void ClearFired() {
         std::lock_guard guard(lock);
-        firedEvents.clear();
-        doingEvents.clear();
+        DropLocked(nullptr);
     }
 
     void Clear() {
@@ -178,6 +249,9 @@ void Event::FireIn(const std::string& name, EventArgList args) {
 }
 void Event::FireOut(const std::string& name, EventArgList args) {
     OutQueue().Fire(name, std::move(args));
+}
+void Event::FireOutMany(const std::string& name, std::vector<EventArgList> many) {
+    OutQueue().FireMany(name, std::move(many));
 }
 void Event::processInEvents() {
     InQueue().Process(nullptr);

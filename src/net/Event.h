@@ -97,6 +97,8 @@ public:
     }
     static void FireIn(const std::string& name, EventArgList args);
     static void FireOut(const std::string& name, EventArgList args);
+    // Several events of one name at once, in order: one hand-over for a burst.
+    static void FireOutMany(const std::string& name, std::vector<EventArgList> many);
 
     static void processInEvents();
     static void processOutEvents();

@@ -272,15 +272,25 @@ void ZiviClient::OnRead(const std::shared_ptr<Connection>& connection, const std
     StartRead(connection);
 }
 
+// Every reply of one read reaches the out-queue in one hand-over, in order; those decoded before a
+// failing one are handed over before the failure is reported.
 void ZiviClient::OnReceive(const char* bytes, size_t count) {
-    memStream->Append(bytes, count,
-                      [this](std::string_view body, bool gzip) { OnReceivedMessage(body, gzip); });
+    std::vector<EventArgList> replies;
+    try {
+        memStream->Append(bytes, count, [this, &replies](std::string_view body, bool gzip) {
+            replies.push_back(OnReceivedMessage(body, gzip));
+        });
+    } catch (...) {
+        Event::FireOutMany("onEventBackFromServer", std::move(replies));
+        throw;
+    }
+    Event::FireOutMany("onEventBackFromServer", std::move(replies));
 }
 
-void ZiviClient::OnReceivedMessage(std::string_view body, bool gzip) {
+EventArgList ZiviClient::OnReceivedMessage(std::string_view body, bool gzip) {
     Reply reply = DecodeReply(body, gzip, m_limits);
     if ((reply.e == 1 || reply.e == 3) && reply.r == 1) m_isEnterGame = true;
-    Event::fireOut("onEventBackFromServer", reply.e, reply.r, std::move(reply.payload));
+    return EventArgList{EventValue(reply.e), EventValue(reply.r), EventValue(std::move(reply.payload))};
 }
 
 void ZiviClient::OnDisconnected(const std::string& message) {

@@ -80,7 +80,8 @@ private:
     void OnRead(const std::shared_ptr<Connection>& connection, const std::error_code& error,
                 size_t bytesRead);
     void OnReceive(const char* bytes, size_t count);
-    void OnReceivedMessage(std::string_view body, bool gzip);
+    // The decoded reply as the arguments of its "onEventBackFromServer" event.
+    EventArgList OnReceivedMessage(std::string_view body, bool gzip);
     void WriteMessage(std::string packet);
     void WriteNext(const std::shared_ptr<Connection>& connection);
     void OnWrite(const std::shared_ptr<Connection>& connection, const std::error_code& error, size_t written);

@@ -39,6 +39,8 @@ void DeleteFiles(const fs::path& dir) {
     }
 }
 
+constexpr std::size_t kReleaseBytes = std::size_t{1} << 20;
+
 bool SameSecond(const std::tm& a, const std::tm& b) {
     return a.tm_sec == b.tm_sec && a.tm_min == b.tm_min && a.tm_hour == b.tm_hour && a.tm_mday == b.tm_mday &&
            a.tm_mon == b.tm_mon && a.tm_year == b.tm_year;
@@ -62,8 +64,9 @@ std::string QFileLogOutput::FileName(const std::tm& time) {
     return "KX_" + text::FormatDate(time, "yyMMdd_hhmmss") + ".txt";
 }
 
-QFileLogOutput::QFileLogOutput(std::string persistentPath, LocalClock clock)
-    : mDevicePersistentPath(std::move(persistentPath)), m_clock(std::move(clock)) {
+QFileLogOutput::QFileLogOutput(std::string persistentPath, LocalClock clock, std::size_t maxPendingBytes)
+    : mDevicePersistentPath(std::move(persistentPath)), m_maxPendingBytes(maxPendingBytes),
+      m_clock(std::move(clock)) {
     fs::path dir = fs::path(mDevicePersistentPath) / LogPath;
     m_filePath = (dir / FileName(m_clock())).string();
 
@@ -88,10 +91,35 @@ QFileLogOutput::~QFileLogOutput() {
     Close();
 }
 
+std::string QFileLogOutput::DroppedLine(std::size_t count) {
+    return std::to_string(count) + " log records were dropped: the log file fell behind";
+}
+
+std::size_t QFileLogOutput::droppedCount() const {
+    std::lock_guard lock(mLogLock);
+    return m_droppedTotal;
+}
+
+void QFileLogOutput::NoteDroppedLocked() {
+    if (m_droppedSince == 0) return;
+    qlog::LogData note{DroppedLine(m_droppedSince), "", qlog::LogLevel::WARNING};
+    m_pendingBytes += Cost(note);
+    mWaitingLogQueue.push_back(std::move(note));
+    m_droppedSince = 0;
+}
+
 void QFileLogOutput::Log(const qlog::LogData& data) {
     {
         std::lock_guard lock(mLogLock);
         if (!mIsRunning) return;
+        std::size_t cost = Cost(data);
+        if (m_pendingBytes + cost > m_maxPendingBytes) {
+            ++m_droppedSince;
+            ++m_droppedTotal;
+            return;
+        }
+        NoteDroppedLocked();
+        m_pendingBytes += cost;
         mWaitingLogQueue.push_back(data);
     }
     m_wake.notify_one();
@@ -100,6 +128,7 @@ void QFileLogOutput::Log(const qlog::LogData& data) {
 void QFileLogOutput::Close() {
     {
         std::lock_guard lock(mLogLock);
+        if (mIsRunning) NoteDroppedLocked(); // the loss at the end is told too
         mIsRunning = false;
     }
     m_wake.notify_one();
@@ -115,6 +144,8 @@ void QFileLogOutput::WriteLog() {
     for (;;) {
         if (mWritingLogQueue.empty()) {
             std::unique_lock lock(mLogLock);
+            m_pendingBytes -= m_writtenBytes;
+            m_writtenBytes = 0;
             m_wake.wait(lock, [this] { return !mWaitingLogQueue.empty() || !mIsRunning; });
             // Records queued before Close are still written; then the thread ends.
             if (mWaitingLogQueue.empty()) return;
@@ -122,7 +153,13 @@ void QFileLogOutput::WriteLog() {
         }
         while (!mWritingLogQueue.empty()) {
             if (!Write(mWritingLogQueue.front())) return;
+            m_writtenBytes += Cost(mWritingLogQueue.front());
             mWritingLogQueue.pop_front();
+            if (m_writtenBytes >= kReleaseBytes) { // room for producers while a long batch is written
+                std::lock_guard lock(mLogLock);
+                m_pendingBytes -= m_writtenBytes;
+                m_writtenBytes = 0;
+            }
         }
     }
 }
@@ -159,8 +196,10 @@ void QFileLogOutput::Fail(const std::string& what) {
         std::lock_guard lock(mLogLock);
         mIsRunning = false;
         mWaitingLogQueue.clear();
+        m_pendingBytes = 0;
     }
     mWritingLogQueue.clear();
+    m_writtenBytes = 0;
     // Logged without holding the lock: the message comes back here through the engine log.
     engine::Debug::LogWarning("QFileLogOutput: log file " + m_filePath + " cannot be written (" + what +
                               "); logging to file is off");

@@ -1,7 +1,11 @@
-// 200 bundles of 1 MB from nginx on 127.0.0.1: DownloadVersions on the engine's frame loop against
-// `curl --parallel --parallel-max 10` fetching the same URLs.
+// Bundles from nginx on 127.0.0.1 into files: DownloadVersions on the engine's frame loop (CRCs
+// checked, the batch closed before the next iteration, every file checked on disk) against curl
+// given the same job in the same run: `curl --parallel --parallel-max 10 --output-dir`, and for the
+// machine's own limits four such curl processes at once and one curl over a single stream.
+// Two sets: 200 x 1 MB and 2,000 x 20 KB (the first argument picks the set).
 #include "platform/engine/Engine.h"
 #include "src/content/ContentClock.h"
+#include "src/content/Crc32.h"
 #include "src/content/Download.h"
 #include "src/content/Logger.h"
 #include "src/content/VersionOperations.h"
@@ -26,8 +30,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kFiles = 200;
-constexpr size_t kFileSize = 1 << 20;
+struct FileSet {
+    const char* dir;
+    int files;
+    size_t size;
+};
+constexpr FileSet kSets[] = {{"large", 200, size_t{1} << 20}, {"small", 2000, 20 * 1024}};
 
 int FreePort() {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -60,13 +68,18 @@ public:
     int port = FreePort();
 
     Nginx() {
-        fs::create_directories(www / "Android");
         std::mt19937 random(7);
-        std::string bytes(kFileSize, '\0');
-        for (int i = 0; i < kFiles; ++i) {
-            for (auto& c : bytes)
-                c = static_cast<char>(random());
-            std::ofstream(www / "Android" / File(i), std::ios::binary).write(bytes.data(), bytes.size());
+        for (const FileSet& set : kSets) {
+            fs::create_directories(www / "Android" / set.dir);
+            std::string bytes(set.size, '\0');
+            auto& crcs = m_crcs.emplace_back();
+            for (int i = 0; i < set.files; ++i) {
+                for (auto& c : bytes)
+                    c = static_cast<char>(random());
+                std::ofstream(www / "Android" / set.dir / File(i), std::ios::binary)
+                    .write(bytes.data(), bytes.size());
+                crcs.push_back(kx::ComputeCRC32(bytes));
+            }
         }
         std::ofstream conf(root / "nginx.conf");
         conf << (geteuid() == 0 ? "user root;\n" : "") << "worker_processes 2;\ndaemon off;\npid "
@@ -93,9 +106,11 @@ public:
     }
     static std::string File(int i) { return "bundle" + std::to_string(i) + ".bundle"; }
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/"; }
+    uint32_t Crc(int set, int i) const { return m_crcs[static_cast<size_t>(set)][static_cast<size_t>(i)]; }
 
 private:
     pid_t m_pid = -1;
+    std::vector<std::vector<uint32_t>> m_crcs;
 };
 
 Nginx& Server() {
@@ -103,30 +118,48 @@ Nginx& Server() {
     return nginx;
 }
 
-void Report(benchmark::State& state) {
-    state.SetBytesProcessed(static_cast<int64_t>(kFiles * kFileSize) * state.iterations());
-    state.counters["files"] = kFiles;
+void Report(benchmark::State& state, const FileSet& set) {
+    state.SetBytesProcessed(static_cast<int64_t>(set.files * set.size) * state.iterations());
+    state.counters["files"] = set.files;
+}
+
+// Every file of the set is on disk with its full size; an iteration that moved less is an error.
+bool AllOnDisk(benchmark::State& state, const FileSet& set, const fs::path& out) {
+    for (int i = 0; i < set.files; ++i) {
+        std::error_code ec;
+        if (fs::file_size(out / Nginx::File(i), ec) != set.size || ec) {
+            state.SkipWithError(("missing or short: " + Nginx::File(i)).c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+void Fresh(const fs::path& out) {
+    fs::remove_all(out);
+    fs::create_directories(out);
 }
 
 // Frames every `frameMs` (0: back to back), as the update screen drives them.
 void BM_DownloadVersions(benchmark::State& state) {
     auto& nginx = Server();
+    const FileSet& set = kSets[state.range(0)];
     kx::Logger::Loggable = false;
     kx::engine::Engine::Reset();
     auto out = nginx.root / "kx";
     kx::Versions::DownloadURL = nginx.Url();
-    kx::Versions::PlatformName = "Android";
-    auto frame = std::chrono::milliseconds(state.range(0));
+    kx::Versions::PlatformName = std::string("Android/") + set.dir;
+    auto frame = std::chrono::milliseconds(state.range(1));
     for (auto _ : state) {
         state.PauseTiming();
-        fs::remove_all(out);
-        fs::create_directories(out);
+        Fresh(out);
         std::vector<kx::DownloadInfo> infos;
-        for (int i = 0; i < kFiles; ++i) {
+        for (int i = 0; i < set.files; ++i) {
             kx::DownloadInfo info;
             info.url = kx::Versions::GetDownloadURL(Nginx::File(i));
             info.savePath = (out / Nginx::File(i)).string();
-            info.size = kFileSize;
+            info.size = set.size;
+            info.crc = nginx.Crc(static_cast<int>(state.range(0)), i);
             infos.push_back(std::move(info));
         }
         state.ResumeTiming();
@@ -135,42 +168,100 @@ void BM_DownloadVersions(benchmark::State& state) {
             kx::engine::Engine::Instance().Tick();
             if (frame.count()) std::this_thread::sleep_for(frame);
         }
-        // The batch closes on the next pass.
-        kx::engine::Engine::Instance().Tick();
         state.PauseTiming();
+        // The batch closes on a later pass; the next iteration starts with no transfer to reuse.
+        while (!kx::Download::Cache.empty() || !kx::Download::Progressing.empty())
+            kx::engine::Engine::Instance().Tick();
+        if (op->status != kx::OperationStatus::Success) state.SkipWithError(op->error.c_str());
+        if (op->downloads.size() != static_cast<size_t>(set.files))
+            state.SkipWithError("not every file was fetched");
         for (const auto& d : op->downloads)
-            if (d->status != kx::DownloadStatus::Success) state.SkipWithError(d->error().c_str());
+            if (d->status != kx::DownloadStatus::Success || d->downloadedBytes != set.size)
+                state.SkipWithError(d->error().c_str());
+        AllOnDisk(state, set, out);
         state.ResumeTiming();
     }
-    Report(state);
+    Report(state, set);
+}
+
+// `processes` curl processes at once, each fetching its share of the URLs into files with
+// `--parallel-max 10`, or over one stream when `parallel` is off.
+void RunCurl(benchmark::State& state, int processes, bool parallel) {
+    auto& nginx = Server();
+    const FileSet& set = kSets[state.range(0)];
+    auto out = nginx.root / "curl";
+    std::vector<std::string> commands;
+    for (int p = 0; p < processes; ++p) {
+        auto config = nginx.root / ("curl" + std::to_string(p) + ".conf");
+        std::ofstream conf(config);
+        for (int i = p; i < set.files; i += processes)
+            conf << "url = \"" << nginx.Url() << "Android/" << set.dir << "/" << Nginx::File(i) << "\"\n";
+        commands.push_back(std::string("curl ") + (parallel ? "--parallel --parallel-max 10 " : "") +
+                           "--remote-name-all --output-dir '" + out.string() + "' -s -f -K '" +
+                           config.string() + "'");
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        Fresh(out);
+        state.ResumeTiming();
+        std::vector<pid_t> children;
+        for (const auto& command : commands) {
+            pid_t child = fork();
+            if (child == 0) {
+                execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            children.push_back(child);
+        }
+        bool ok = true;
+        for (pid_t child : children) {
+            int status = 0;
+            waitpid(child, &status, 0);
+            ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        }
+        state.PauseTiming();
+        if (!ok) state.SkipWithError("curl failed");
+        AllOnDisk(state, set, out);
+        state.ResumeTiming();
+    }
+    Report(state, set);
 }
 
 void BM_CurlParallel(benchmark::State& state) {
-    auto& nginx = Server();
-    auto out = nginx.root / "curl";
-    auto config = nginx.root / "curl.conf";
-    {
-        std::ofstream conf(config);
-        for (int i = 0; i < kFiles; ++i)
-            conf << "url = \"" << nginx.Url() << "Android/" << Nginx::File(i) << "\"\noutput = \""
-                 << (out / Nginx::File(i)).string() << "\"\n";
-    }
-    auto command = "curl --parallel --parallel-max 10 -s -f -K '" + config.string() + "'";
-    for (auto _ : state) {
-        state.PauseTiming();
-        fs::remove_all(out);
-        fs::create_directories(out);
-        state.ResumeTiming();
-        if (std::system(command.c_str()) != 0) state.SkipWithError("curl failed");
-    }
-    Report(state);
+    RunCurl(state, 1, true);
+}
+void BM_Curl4Processes(benchmark::State& state) {
+    RunCurl(state, 4, true);
+}
+void BM_CurlOneStream(benchmark::State& state) {
+    RunCurl(state, 1, false);
 }
 
-BENCHMARK(BM_CurlParallel)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_DownloadVersions)
+// Arguments: the file set (0: 200 x 1 MB, 1: 2,000 x 20 KB), then the frame in ms for the shell.
+BENCHMARK(BM_CurlParallel)
+    ->ArgNames({"set"})
     ->Arg(0)
     ->Arg(1)
-    ->Arg(16)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+BENCHMARK(BM_Curl4Processes)
+    ->ArgNames({"set"})
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+BENCHMARK(BM_CurlOneStream)
+    ->ArgNames({"set"})
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+BENCHMARK(BM_DownloadVersions)
+    ->ArgNames({"set", "frame_ms"})
+    ->ArgsProduct({{0, 1}, {0, 1, 16}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(5);

@@ -1,6 +1,8 @@
-// The frame driver with 10,000 loadables and 10,000 operations that keep waiting: what a frame
-// costs once the slice is spent, how far a frame runs past the slice when every step costs work,
-// and, for scale, one full walk over all of them.
+// The frame driver with 10,000 loadables and 10,000 operations that keep waiting. The figure that
+// counts is the full walk: one frame that steps all 20,000 within its slice, against a bare loop
+// making the same 20,000 virtual calls. Also: how far a frame runs past the slice when every step
+// costs 20 us of work, and what a frame costs that finds its slice spent before the first item
+// (it steps nothing).
 #include "platform/engine/Engine.h"
 #include "src/content/ContentClock.h"
 #include "src/content/Download.h"
@@ -12,6 +14,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -65,15 +69,58 @@ void BM_FrameWhenSliceIsSpent(benchmark::State& state) {
     state.counters["items"] = 2 * kItems;
 }
 
+class Counting : public kx::Loadable {
+public:
+    static inline int64_t steps = 0;
+
+protected:
+    void OnUpdate() override { ++steps; }
+};
+
 void BM_FullWalkOfIdleItems(benchmark::State& state) {
     Fill();
+    kx::Loadable::Loading.clear();
+    for (int i = 0; i < kItems; ++i)
+        std::make_shared<Counting>()->Load();
     Waiting::spinNs = 0;
     kx::Updater::maxUpdateTimeSlice = 1e9f;
     for (auto _ : state) {
+        Counting::steps = 0;
         kx::Updater::time = kx::NowMilliseconds();
         RunPasses();
+        if (Counting::steps != kItems || kx::Operation::Processing.size() != kItems)
+            state.SkipWithError("the walk did not step every item");
     }
     kx::Updater::maxUpdateTimeSlice = 10;
+    state.counters["items"] = 2 * kItems;
+}
+
+// The same 20,000 steps as virtual calls from two plain lists.
+void BM_FullWalk_BareLoopBaseline(benchmark::State& state) {
+    struct Step {
+        virtual ~Step() = default;
+        virtual void Update() = 0;
+    };
+    struct Idle : Step {
+        int64_t* steps;
+        explicit Idle(int64_t* s) : steps(s) {}
+        void Update() override { ++*steps; }
+    };
+    int64_t steps = 0;
+    std::vector<std::shared_ptr<Step>> first, second;
+    for (int i = 0; i < kItems; ++i) {
+        first.push_back(std::make_shared<Idle>(&steps));
+        second.push_back(std::make_shared<Idle>(&steps));
+    }
+    for (auto _ : state) {
+        steps = 0;
+        for (auto& item : first)
+            item->Update();
+        for (auto& item : second)
+            item->Update();
+        benchmark::DoNotOptimize(steps);
+        if (steps != 2 * kItems) state.SkipWithError("short");
+    }
     state.counters["items"] = 2 * kItems;
 }
 
@@ -96,6 +143,7 @@ void BM_SliceOverrun(benchmark::State& state) {
 
 BENCHMARK(BM_FrameWhenSliceIsSpent)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullWalkOfIdleItems)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullWalk_BareLoopBaseline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SliceOverrun)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 } // namespace

@@ -1,6 +1,8 @@
 // Reply decoding into the scripts' payload table against lua-cjson in the same LuaJIT, and replies
 // per second end to end: game server → socket → out-queue → frame loop → Lua handler, against a
-// bare blocking socket client of the same server.
+// bare blocking socket client of the same server that, like the shell, writes one request per
+// write and decodes every reply.
+#include "src/net/Event.h"
 #include "src/net/JsonLua.h"
 #include "src/net/NetLua.h"
 #include "src/net/Net_lua.h"
@@ -97,6 +99,57 @@ BENCHMARK(BM_Decode200B_Cjson);
 BENCHMARK(BM_Decode64KB_Shell);
 BENCHMARK(BM_Decode64KB_Cjson);
 
+// A burst of queued events drained in one frame, against calling the same handler directly from a
+// plain vector of the same arguments.
+class Counter : public kx::EventReceiver {
+public:
+    void OnText(std::string text) { bytes += text.size(); }
+    const kx::EventMethodTable& GetEventMethods() const override {
+        static const kx::EventMethodTable table = kx::EventMethodTable().Add("OnText", &Counter::OnText);
+        return table;
+    }
+    size_t bytes = 0;
+};
+
+void BM_DrainQueuedEvents(benchmark::State& state) {
+    const auto count = static_cast<size_t>(state.range(0));
+    Counter counter;
+    kx::Event::registerOut("bench", &counter, "OnText");
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (size_t i = 0; i < count; ++i)
+            kx::Event::fireOut("bench", std::string("payload"));
+        counter.bytes = 0;
+        state.ResumeTiming();
+        kx::Event::processOutEvents();
+        if (counter.bytes != count * 7) state.SkipWithError("not every event ran");
+    }
+    kx::Event::deregisterOut(&counter);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * count));
+}
+
+void BM_DrainQueuedEvents_DirectCalls(benchmark::State& state) {
+    const auto count = static_cast<size_t>(state.range(0));
+    Counter counter;
+    const kx::EventMethod* method = counter.GetEventMethods().Find("OnText");
+    std::vector<kx::EventArgList> queued;
+    for (auto _ : state) {
+        state.PauseTiming();
+        queued.clear();
+        for (size_t i = 0; i < count; ++i)
+            queued.push_back(kx::EventArgList{kx::EventValue(std::string("payload"))});
+        counter.bytes = 0;
+        state.ResumeTiming();
+        for (const auto& args : queued)
+            (*method)(counter, args);
+        if (counter.bytes != count * 7) state.SkipWithError("not every call ran");
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * count));
+}
+
+BENCHMARK(BM_DrainQueuedEvents)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrainQueuedEvents_DirectCalls)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 constexpr int kBatch = 100; // requests in flight per iteration
 
 struct GameServerFixture {
@@ -149,13 +202,12 @@ void BM_EndToEnd_BareSocketBaseline(benchmark::State& state) {
     socket.set_option(asio::ip::tcp::no_delay(true));
     std::string request = kx::FramePacket(
         kx::EncodeRequestBody(7, 1, {std::string("n"), 1.0, std::string("name"), std::string("hero")}));
-    std::string batch;
-    for (int i = 0; i < kBatch; ++i)
-        batch += request;
     std::vector<char> buffer(1 << 16);
     kx::PacketReassembler reassembler;
     for (auto _ : state) {
-        asio::write(socket, asio::buffer(batch));
+        // One request per write, as the shell sends them.
+        for (int i = 0; i < kBatch; ++i)
+            asio::write(socket, asio::buffer(request));
         int received = 0;
         while (received < kBatch) {
             size_t count = socket.read_some(asio::buffer(buffer));

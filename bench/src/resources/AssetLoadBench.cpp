@@ -2,6 +2,8 @@
 // the engine bundle, uncached (no handle, assets not yet read from the bundle) and cached (handles
 // loaded, assets read). Both sides open the bundle in the timed part and poll until every load is
 // done; the handle side through the frame loop, as the game runs it. Unloading is not timed.
+// Like with like: the cached pair compares hits in our asset cache with hits in the engine bundle's
+// own object cache (bundle open, every asset loaded once before); each says so in its label.
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -75,6 +77,14 @@ Content& Shared() {
         engine::Engine::Instance().Tick(); // the run-at-load hooks: the frame driver
         return c;
     }();
+    // The folder goes when the program ends.
+    static const struct Cleanup {
+        fs::path root;
+        ~Cleanup() {
+            std::error_code ec;
+            fs::remove_all(root, ec);
+        }
+    } cleanup{content.root};
     return content;
 }
 
@@ -162,6 +172,7 @@ void BM_AssetLoadAsync_Cached(benchmark::State& state) {
     }
     ReleaseAll(kept);
     UnloadEverything();
+    state.SetLabel("our asset cache hit");
     Count(state);
 }
 
@@ -172,6 +183,7 @@ void BM_RawBundleLoadAsync_Cached(benchmark::State& state) {
     for (auto _ : state)
         LoadRaw(bundle);
     bundle->Unload(true);
+    state.SetLabel("engine bundle object cache hit");
     Count(state);
 }
 

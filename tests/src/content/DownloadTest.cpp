@@ -7,15 +7,24 @@
 #include "src/content/Versions.h"
 #include "tests/src/content/support/ContentTestEnv.h"
 #include "tests/support/HttpServers.h"
+#include "tests/support/Wait.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <numeric>
+#include <thread>
 
 namespace kx {
 namespace {
@@ -121,17 +130,116 @@ TEST_F(DownloadTest, UndeclaredLengthWithoutExpectedSizeFailsTheLengthCheck) {
     }
 }
 
-TEST_F(DownloadTest, AtMostMaxDownloadsRunAtOnce) {
-    test::RefusingPort refused;
-    for (int i = 0; i < 12; ++i)
-        Download::DownloadAsync("http://127.0.0.1:" + std::to_string(refused.port()) + "/" +
-                                    std::to_string(i),
-                                (env.downloadData() / std::to_string(i)).string());
+// A bare HTTP/1.0 server on 127.0.0.1, a thread per connection, that counts the requests it holds
+// at once and holds each until released. (cpp-httplib races inside itself under many parallel
+// requests.)
+class CountingServer {
+public:
+    CountingServer() {
+        m_listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(m_listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        socklen_t length = sizeof addr;
+        getsockname(m_listener, reinterpret_cast<sockaddr*>(&addr), &length);
+        m_port = ntohs(addr.sin_port);
+        listen(m_listener, 64);
+        m_accepting = std::thread([this] {
+            for (;;) {
+                int connection = accept(m_listener, nullptr, nullptr);
+                if (connection < 0) return;
+                std::lock_guard guard(m_lock);
+                m_threads.emplace_back([this, connection] { Serve(connection); });
+            }
+        });
+    }
+    ~CountingServer() {
+        Release();
+        shutdown(m_listener, SHUT_RDWR);
+        close(m_listener);
+        m_accepting.join(); // no thread is added from here on
+        for (auto& thread : m_threads)
+            thread.join();
+    }
+    std::string Url(int i) const {
+        return "http://127.0.0.1:" + std::to_string(m_port) + "/" + std::to_string(i);
+    }
+    void Release() {
+        std::lock_guard guard(m_lock);
+        m_released = true;
+        m_wake.notify_all();
+    }
+    int inFlight() {
+        std::lock_guard guard(m_lock);
+        return m_inFlight;
+    }
+    int most() {
+        std::lock_guard guard(m_lock);
+        return m_most;
+    }
+    int served() {
+        std::lock_guard guard(m_lock);
+        return m_served;
+    }
+
+private:
+    void Serve(int connection) {
+        std::string request;
+        char buffer[1024];
+        while (request.find("\r\n\r\n") == std::string::npos) {
+            ssize_t got = recv(connection, buffer, sizeof buffer, 0);
+            if (got <= 0) break;
+            request.append(buffer, static_cast<size_t>(got));
+        }
+        {
+            std::unique_lock guard(m_lock);
+            m_most = std::max(m_most, ++m_inFlight);
+            m_wake.wait_for(guard, std::chrono::seconds(20), [this] { return m_released; });
+            --m_inFlight;
+            ++m_served;
+        }
+        const std::string reply =
+            "HTTP/1.0 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\n" + Bytes(100);
+        send(connection, reply.data(), reply.size(), MSG_NOSIGNAL);
+        close(connection);
+    }
+
+    int m_listener = -1;
+    int m_port = 0;
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    bool m_released = false;
+    int m_inFlight = 0, m_most = 0, m_served = 0;
+    std::thread m_accepting;
+    std::vector<std::thread> m_threads;
+};
+
+TEST_F(DownloadTest, AtMostMaxDownloadsRunAtOnceAndAFreedSlotIsRefilledWithoutAFrame) {
+    constexpr int kTransfers = 30;
+    CountingServer server;
+    std::vector<int> reported;
+    for (int i = 0; i < kTransfers; ++i)
+        Download::DownloadAsync(server.Url(i), (env.downloadData() / std::to_string(i)).string(),
+                                [&reported, i](Download& d) {
+                                    if (d.status == DownloadStatus::Success) reported.push_back(i);
+                                });
+    // One pass hands every transfer to the slots; ten start.
     Download::UpdateDownloads();
-    EXPECT_EQ(Download::Prepared.size(), 2u);
+    EXPECT_TRUE(Download::Prepared.empty());
+    EXPECT_EQ(Download::Progressing.size(), size_t{kTransfers});
+    EXPECT_EQ(Download::Running(), 10u);
+    ASSERT_TRUE(test::WaitUntil([&] { return server.inFlight() == 10; }));
+    server.Release();
+    // No pass runs meanwhile: the workers start the waiting transfers themselves.
+    ASSERT_TRUE(test::WaitUntil([&] { return server.served() == kTransfers; }));
+    ASSERT_TRUE(test::WaitUntil([] { return Download::Running() == 0; }));
+    EXPECT_LE(server.most(), 10);
+    EXPECT_TRUE(reported.empty()); // reports wait for the pass
     ASSERT_TRUE(RunUntilIdle());
-    for (const auto& [url, download] : Download::Cache)
-        EXPECT_EQ(download->status, DownloadStatus::Failed);
+    std::vector<int> inOrder(kTransfers);
+    std::iota(inOrder.begin(), inOrder.end(), 0);
+    EXPECT_EQ(reported, inOrder);
 }
 
 // One misbehaving server answers every failure case; each case ends Failed with a clear error, fails
@@ -231,7 +339,8 @@ TEST_P(DownloadFailureTest, EndsFailedAndIsAskedForAgain) {
     EXPECT_EQ(transfer->status, DownloadStatus::Failed);
     EXPECT_NE(transfer->error().find(c.errorPart), std::string::npos) << transfer->error();
     EXPECT_EQ(download->status, OperationStatus::Failed);
-    EXPECT_EQ(download->error, "Unable to download " + transfer->info.url + " with error " + transfer->error());
+    EXPECT_EQ(download->error,
+              "Unable to download " + transfer->info.url + " with error " + transfer->error());
     EXPECT_FALSE(download->storageFull);
     // The operation may see the worker's verdict before the download pass of the next frame reports it.
     env.Tick();
@@ -249,18 +358,16 @@ TEST_P(DownloadFailureTest, EndsFailedAndIsAskedForAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DownloadFailureTest,
-    ::testing::Values(FailureCase{"DroppedMidBody", "/drop", 4000, 0, "3000 bytes remaining"},
-                      FailureCase{"ShortOfDeclaredLengthWithTheExpectedBytes", "/short", 4000, 0,
-                                  "1000 bytes remaining"},
-                      FailureCase{"LongerThanExpected", "/ok", 3900, 0, "不符合期望 3900"},
-                      FailureCase{"Stalled", "/stall", 4000, 0, "No data received for 0.3 s", false, false, 0.3},
-                      FailureCase{"LengthNotAsExpected", "/ok", 5000, 0, "长度 4000 不符合期望 5000"},
-                      FailureCase{"NotFound", "/missing", 10, 0, "404"},
-                      FailureCase{"ServerError", "/fail", 10, 0, "500"},
-                      FailureCase{"WrongCrc", "/ok", 4000, 1, "不符合期望 1"},
-                      FailureCase{"Refused", "", 10, 0, "onnect"},
-                      FailureCase{"SelfSignedCertificate", "/ok", 4000, 0, "certificate", true},
-                      FailureCase{"SavePathUnwritable", "/ok", 4000, 0, "Unable to create", false, true}),
+    ::testing::Values(
+        FailureCase{"DroppedMidBody", "/drop", 4000, 0, "3000 bytes remaining"},
+        FailureCase{"ShortOfDeclaredLengthWithTheExpectedBytes", "/short", 4000, 0, "1000 bytes remaining"},
+        FailureCase{"LongerThanExpected", "/ok", 3900, 0, "不符合期望 3900"},
+        FailureCase{"Stalled", "/stall", 4000, 0, "No data received for 0.3 s", false, false, 0.3},
+        FailureCase{"LengthNotAsExpected", "/ok", 5000, 0, "长度 4000 不符合期望 5000"},
+        FailureCase{"NotFound", "/missing", 10, 0, "404"}, FailureCase{"ServerError", "/fail", 10, 0, "500"},
+        FailureCase{"WrongCrc", "/ok", 4000, 1, "不符合期望 1"}, FailureCase{"Refused", "", 10, 0, "onnect"},
+        FailureCase{"SelfSignedCertificate", "/ok", 4000, 0, "certificate", true},
+        FailureCase{"SavePathUnwritable", "/ok", 4000, 0, "Unable to create", false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DownloadTest, CancelStopsATricklingTransferPromptly) {

@@ -1,4 +1,6 @@
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Exceptions.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/LogCapture.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
 #include <utility>
 
@@ -362,6 +365,74 @@ TEST_F(FrameDriverTest, BaseLoadImmediateIsInvalid) {
 TEST_F(FrameDriverTest, SkiffInfoWithoutManifests) {
     EXPECT_EQ(SkiffInfo::GetVersion(), "");
     EXPECT_EQ(SkiffInfo::GetInfo(), "");
+}
+
+// A real-time-like clock the test drives: it counts its readings and moves only when a step spends
+// time, so a step's cost is exact.
+class CountingClock final : public engine::Clock {
+public:
+    double Now() const override {
+        readings.fetch_add(1);
+        return now.load();
+    }
+    void Spend(double ms) { now.store(now.load() + ms / 1000.0); }
+    mutable std::atomic<int> readings{0};
+    std::atomic<double> now{100};
+};
+
+class Costly : public Loadable {
+public:
+    Costly(CountingClock& clock, std::vector<double>& costs, int& steps)
+        : m_clock(clock), m_costs(costs), m_steps(steps) {}
+
+protected:
+    void OnUpdate() override { m_clock.Spend(m_costs[static_cast<size_t>(m_steps++)]); }
+
+private:
+    CountingClock& m_clock;
+    std::vector<double>& m_costs;
+    int& m_steps;
+};
+
+// With a clock that measures steps, the slice is checked every few steps: cheap steps cost few
+// readings, the slice still ends the frame, and a step that turns costly stops it within a few
+// steps more.
+TEST_F(FrameDriverTest, MeasuredStepsReadTheClockEveryFewStepsAndStillKeepTheSlice) {
+    struct Case {
+        const char* name;
+        std::vector<double> costs; // ms per step, in order
+        int minSteps, maxSteps;    // steps the frame takes
+        int maxReadings;
+    };
+    std::vector<Case> cases{
+        {"2,000 steps of 1 us fit the slice", std::vector<double>(2000, 0.001), 2000, 2000, 200},
+        {"steps of 0.1 ms stop at the slice", std::vector<double>(2000, 0.1), 100, 101, 2000},
+    };
+    Case jump{"a step of 12 ms after cheap ones", std::vector<double>(2000, 0.001), 501,
+              501 + Updater::kMaxSkip, 2000};
+    jump.costs[500] = 12;
+    cases.push_back(jump);
+    for (const auto& c : cases) {
+        auto clock = std::make_shared<CountingClock>();
+        engine::Engine::Instance().SetClock(clock);
+        Loadable::Loading.clear();
+        std::vector<double> costs = c.costs;
+        int steps = 0;
+        std::vector<std::shared_ptr<Costly>> items;
+        for (size_t i = 0; i < costs.size(); ++i) {
+            items.push_back(std::make_shared<Costly>(*clock, costs, steps));
+            items.back()->Load();
+        }
+        clock->readings = 0;
+        Updater::time = NowMilliseconds();
+        Loadable::UpdateLoadables();
+        EXPECT_GE(steps, c.minSteps) << c.name;
+        EXPECT_LE(steps, c.maxSteps) << c.name;
+        EXPECT_LE(clock->readings.load(), c.maxReadings) << c.name;
+        Loadable::Loading.clear();
+        engine::Engine::Instance().SetClock(
+            std::shared_ptr<engine::Clock>(&env.clock(), [](engine::Clock*) {}));
+    }
 }
 
 } // namespace

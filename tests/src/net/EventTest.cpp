@@ -156,6 +156,44 @@ TEST_F(EventQueues, ADestroyedReceiverIsNeverCalled) {
     EXPECT_FALSE(Event::hasRegisterOut("t"));
 }
 
+TEST_F(EventQueues, AReceiverDestroyedByAnEarlierHandlerOfThePassIsNeverCalled) {
+    auto doomed = std::make_unique<Recorder>("d", &journal);
+    Event::registerOut("any", &a, "OnAny");
+    Event::registerOut("t", doomed.get(), "OnText");
+    Event::registerOut("t", &b, "OnText");
+    a.then = [&] { doomed.reset(); };
+    Event::fireOut("t", std::string("before"));
+    Event::fireOut("any");
+    Event::fireOut("t", std::string("after"));
+    Event::processOutEvents();
+    EXPECT_EQ(journal, (std::vector<std::string>{"d:before", "b:before", "a:0", "b:after"}));
+}
+
+TEST_F(EventQueues, ABurstDrainsInOnePassInOrderAndPauseKeepsTheRest) {
+    Event::registerOut("t", &a, "OnText");
+    constexpr int kBurst = 20000;
+    for (int i = 0; i < kBurst; ++i)
+        Event::fireOut("t", std::to_string(i));
+    int seen = 0;
+    a.then = nullptr;
+    // Pausing from a handler halfway keeps the rest, in order, ahead of anything fired later.
+    Event::registerOut("pause", &b, "OnAny");
+    b.then = [] { Event::pause(); };
+    Event::processOutEvents();
+    ASSERT_EQ(journal.size(), size_t{kBurst});
+    for (const auto& line : journal)
+        ASSERT_EQ(line, "a:" + std::to_string(seen++));
+    journal.clear();
+    Event::fireOut("t", std::string("x"));
+    Event::fireOut("pause");
+    Event::fireOut("t", std::string("y"));
+    Event::processOutEvents();
+    Event::fireOut("t", std::string("z"));
+    Event::resume();
+    Event::processOutEvents();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:x", "b:0", "a:y", "a:z"}));
+}
+
 TEST_F(EventQueues, FiringFromManyThreadsKeepsEachThreadsOrder) {
     Event::registerOut("t", &a, "OnText");
     constexpr int kThreads = 4, kEach = 500;

@@ -2,10 +2,14 @@
 
 #include "LogTestSupport.h"
 #include "platform/engine/LogCapture.h"
+#include "tests/support/Wait.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
 #include <set>
 #include <sys/resource.h>
 #include <thread>
@@ -154,6 +158,90 @@ TEST(QFileLogOutputTest, FullDiskStopsWritingWithOneWarningAndNeverBlocksProduce
 
     EXPECT_EQ(capture.Count(engine::LogType::Warning), 1u);
     EXPECT_LE(fs::file_size(dir.path() / "Log" / "KX_261226_030405.txt"), 200u);
+}
+
+// A disk that stops: the writer reads the clock before each record, and from the second reading on
+// the clock holds it until the test opens the gate.
+class StallingClock {
+public:
+    QFileLogOutput::LocalClock Clock() {
+        return [this] {
+            if (m_readings.fetch_add(1) >= 1) {
+                std::unique_lock lock(m_lock);
+                m_opened.wait(lock, [this] { return m_open; });
+            }
+            return kAfternoon;
+        };
+    }
+    bool WriterIsStalled() const { return m_readings.load() >= 2; }
+    void Open() {
+        std::lock_guard lock(m_lock);
+        m_open = true;
+        m_opened.notify_all();
+    }
+
+private:
+    std::atomic<int> m_readings{0};
+    std::mutex m_lock;
+    std::condition_variable m_opened;
+    bool m_open = false;
+};
+
+TEST(QFileLogOutputTest, StalledWriterBoundsThePendingTextAndSaysHowManyRecordsItDropped) {
+    testing::TempDir dir;
+    StallingClock clock;
+    const std::string body(100, 'x'); // with the record's overhead, seven fit in 1,000 bytes
+    QFileLogOutput output(dir.path().string(), clock.Clock(), 1000);
+    output.Log({"first", "", LogLevel::LOG});
+    ASSERT_TRUE(test::WaitUntil([&] { return clock.WriterIsStalled(); }));
+    for (int i = 0; i < 100; ++i)
+        output.Log({body + std::to_string(i), "", LogLevel::LOG});
+    const std::size_t dropped = output.droppedCount();
+    EXPECT_GT(dropped, 90u);
+    EXPECT_LT(dropped, 100u);
+
+    clock.Open();
+    // Once the writer has caught up a record is taken again; the attempts before that are lost too.
+    ASSERT_TRUE(test::WaitUntil([&] {
+        const std::size_t before = output.droppedCount();
+        output.Log({"resumed", "", LogLevel::LOG});
+        return output.droppedCount() == before;
+    }));
+    output.Log({"last", "", LogLevel::LOG});
+    output.Close();
+
+    const std::size_t kept = 100 - dropped;
+    std::string expected = "12/26/2026 15:04:05 \t first\n";
+    for (std::size_t i = 0; i < kept; ++i)
+        expected += "12/26/2026 15:04:05 \t " + body + std::to_string(i) + "\n";
+    std::string text = ReadFile(output.filePath());
+    ASSERT_EQ(text.substr(0, expected.size()), expected);
+    // Right where the records were lost, one line counts them.
+    const std::string rest = text.substr(expected.size());
+    const std::string stamp = "12/26/2026 15:04:05 \t ";
+    ASSERT_EQ(rest.rfind(stamp, 0), 0u) << rest;
+    const std::size_t lineEnd = rest.find('\n');
+    const std::string note = rest.substr(stamp.size(), lineEnd - stamp.size());
+    const std::size_t total = output.droppedCount();
+    EXPECT_EQ(note, QFileLogOutput::DroppedLine(total));
+    EXPECT_EQ(QFileLogOutput::DroppedLine(3), "3 log records were dropped: the log file fell behind");
+    EXPECT_EQ(testing::CountOccurrences(text, "were dropped"), 1u);
+    EXPECT_EQ(rest.substr(lineEnd + 1), stamp + "resumed\n" + stamp + "last\n");
+}
+
+TEST(QFileLogOutputTest, RecordsDroppedAtTheEndAreCountedWhenTheOutputCloses) {
+    testing::TempDir dir;
+    StallingClock clock;
+    QFileLogOutput output(dir.path().string(), clock.Clock(), 200);
+    output.Log({"first", "", LogLevel::LOG});
+    ASSERT_TRUE(test::WaitUntil([&] { return clock.WriterIsStalled(); }));
+    for (int i = 0; i < 10; ++i)
+        output.Log({std::string(100, 'y'), "", LogLevel::LOG});
+    clock.Open();
+    output.Close();
+    std::string text = ReadFile(output.filePath());
+    EXPECT_TRUE(text.ends_with(QFileLogOutput::DroppedLine(output.droppedCount()) + "\n")) << text;
+    EXPECT_EQ(output.droppedCount(), 9u); // "first" and one record fit in 200 bytes
 }
 
 } // namespace

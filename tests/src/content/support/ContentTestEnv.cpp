@@ -59,6 +59,7 @@ void ResetContentState() {
     RawFile::Unused.clear();
     ManifestFile::Unused.clear();
     Download::Prepared.clear();
+    Download::ClearWaiting();
     Download::Progressing.clear();
     Download::Cache.clear();
     Download::MaxBandwidth = 0;
