@@ -6,7 +6,7 @@ set -eu
 PACKAGES="cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
 libgtest-dev libgmock-dev libbenchmark-dev
 libluajit2-5.1-dev rapidjson-dev libcurl4-openssl-dev libasio-dev zlib1g-dev libzip-dev
-libssl-dev libstb-dev libfmt-dev libcpp-httplib-dev
+libssl-dev libstb-dev libfmt-dev libcpp-httplib-dev libfreetype-dev fonts-wqy-microhei
 zip unzip python3 curl nginx lua-cjson libspdlog-dev"
 
 missing=""
