@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs the demo end to end: starts kxserve on loopback (content v2, the configuration reply and
 # the game server), runs the application package in the headless runner against a data
-# directory, stops the server and prints where the log file is and what was downloaded.
+# directory, stops the server and prints where the log file is, where the picture of the last
+# screen (the login screen) is and what was downloaded.
 # usage: run-demo.sh BUILD_DIR [--data DIR] [--seconds S]
 # Without --data a fresh temporary data directory is used. Exits with the runner's status.
 set -eu
@@ -60,9 +61,11 @@ httpUrl=$(sed -n 's/^kxserve: http \(http:[^ ]*\) port .*/\1/p' "$serverLog")
 bundles() { [ -d "$data/Bundles" ] && (cd "$data/Bundles" && find . -maxdepth 1 -type f -exec cksum {} + | sort -k3) || true; }
 logsBefore=$(ls "$data/Log" 2>/dev/null || true)
 bundlesBefore=$(bundles)
+# The last frame goes next to the log files, named by the run's start.
+shot="$data/Log/screen-$(date +%Y%m%d-%H%M%S).png"
 status=0
 "$runner" --app "$content/kxdemo.apk" --data "$data" --seconds "$seconds" \
-    --setting "config.host=${httpUrl}config" || status=$?
+    --setting "config.host=${httpUrl}config" --screenshot "$shot" || status=$?
 
 echo
 echo "== demo summary (runner exit status $status)"
@@ -72,6 +75,7 @@ for log in "$data"/Log/*; do
     case " $logsBefore " in *" $(basename "$log") "*) continue ;; esac
     echo "log file: $log"
 done
+[ -e "$shot" ] && echo "last screen: $shot" || echo "last screen: not written"
 echo "downloaded by this run into $data/Bundles:"
 fetched=$(bundles | while read -r crc size name; do
     echo "$bundlesBefore" | grep -qx "$crc $size $name" || printf '  %8s bytes  %s\n' "$size" "${name#./}"

@@ -15,6 +15,8 @@ import tempfile
 import time
 import zlib
 
+import screens
+
 BOOT_LINES = [
     "Success to initialize Runtime with:",
     "API Version: 6.1.1",
@@ -80,11 +82,11 @@ class Server:
         self.process.wait(timeout=20)
 
 
-def run_shell(build, data, server):
+def run_shell(build, data, server, extra=()):
     started = time.monotonic()
     result = subprocess.run(
         [str(build / "tools/kxshell/kxshell"), "--app", str(build / "demo/kxdemo.apk"), "--data", str(data),
-         "--seconds", "60", "--setting", "config.host=" + server.url + "/config"],
+         "--seconds", "60", "--setting", "config.host=" + server.url + "/config", *extra],
         stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=90)
     print(f"kxshell ran {time.monotonic() - started:.1f} s, exit status {result.returncode}")
     check(result.returncode == 0, f"kxshell exit status {result.returncode}\n{result.stdout}\n{result.stderr}")
@@ -119,7 +121,14 @@ def first_run(build, data, server):
     downloads.mkdir(parents=True)
     (downloads / STALE).write_bytes(b"left from an older build")
 
-    run_shell(build, data, server)
+    # The first run is recorded at half the phone's size (the UI scaled to fit), its last frame kept.
+    pictures, last = data / "frames", data / "login.png"
+    run_shell(build, data, server, ["--screen", "540x960", "--record", str(pictures), "--record-fps", "30",
+                                    "--screenshot", str(last)])
+    failures = []
+    shown = screens.check_run(pictures, last, failures.append)
+    check(not failures, "pictures: " + "; ".join(failures))
+    print(f"pictures checked: notice {shown[0]}, update {shown[1]}, login {last.name}")
     log = new_log(data, set())
     check_in_order(log, BOOT_LINES)
     check("Success to download " + server.url + "/Bundles/Android/kx" in log, "the manifest was not downloaded")

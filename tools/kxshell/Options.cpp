@@ -1,5 +1,7 @@
 #include "tools/kxshell/Options.h"
 
+#include "tools/kxshell/Screenshots.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -28,7 +30,8 @@ std::string PlatformNames() {
 }
 
 bool TakesValue(const std::string& option) {
-    for (const char* name : {"--app", "--data", "--platform", "--seconds", "--frames", "--fps", "--setting"})
+    for (const char* name : {"--app", "--data", "--platform", "--seconds", "--frames", "--fps", "--setting", "--screenshot",
+                             "--screenshot-at", "--record", "--record-fps", "--screen"})
         if (option == name) return true;
     return false;
 }
@@ -38,6 +41,8 @@ bool TakesValue(const std::string& option) {
 std::string UsageText() {
     return "usage: kxshell --app PACKAGE_OR_DIR --data DIR [--platform NAME] [--seconds S | --frames N]\n"
            "               [--fps N] [--ui-dump] [--log-console] [--setting KEY=VALUE]...\n"
+           "               [--screen WxH] [--screenshot FILE.png] [--screenshot-at S]...\n"
+           "               [--record DIR [--record-fps N]]\n"
            "\n"
            "Boots an application headless from its first built-in scene and runs its frames until it\n"
            "quits, a limit passes or a quit signal arrives. On a terminal the screen shows what a player\n"
@@ -58,6 +63,12 @@ std::string UsageText() {
            "  --log-console    echo the engine log to stderr (the boot otherwise switches it off)\n"
            "  --setting K=V    a deployment setting, over the application's settings.json (e.g.\n"
            "                   crashreport.appid=..., config.host=http://127.0.0.1:8600/)\n"
+           "  --screen WxH     the screen's size in pixels (default 1080x1920); the UI is scaled to it\n"
+           "  --screenshot F   write the last frame as a PNG at exit\n"
+           "  --screenshot-at S  write the frame S seconds into the run (repeatable) as F-1.png, F-2.png,\n"
+           "                   ... in the order of the times (F from --screenshot, else DIR/screenshot.png)\n"
+           "  --record DIR     write frames to DIR/frame-00001.png, ... with DIR/frames.jsonl listing each\n"
+           "                   frame's time and UI dump; --record-fps N frames a second (default 10)\n"
            "  --help           show this text\n"
            "\n"
            "signals: SIGUSR1 sends the low-memory notice, SIGUSR2 pauses or resumes the application,\n"
@@ -110,6 +121,22 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         } else if (arg == "--fps") {
             o.fps = Number<int>(value);
             if (!o.fps || *o.fps < 0) return fail("--fps needs a whole number >= 0, not '" + value + "'");
+        } else if (arg == "--screenshot") {
+            o.screenshot = value;
+        } else if (arg == "--screenshot-at") {
+            auto at = Number<double>(value);
+            if (!at || !(*at >= 0) || !std::isfinite(*at))
+                return fail("--screenshot-at needs a number of seconds >= 0, not '" + value + "'");
+            o.screenshotAt.push_back(*at);
+        } else if (arg == "--record") {
+            o.recordDir = value;
+        } else if (arg == "--record-fps") {
+            o.recordFps = Number<int>(value);
+            if (!o.recordFps || *o.recordFps <= 0)
+                return fail("--record-fps needs a whole number > 0, not '" + value + "'");
+        } else if (arg == "--screen") {
+            o.screen = ParseScreenSize(value);
+            if (!o.screen) return fail("--screen needs WIDTHxHEIGHT in pixels, not '" + value + "'");
         } else {
             const std::size_t eq = value.find('=');
             if (eq == std::string::npos || eq == 0)
@@ -119,6 +146,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     }
     if (o.help) return result;
     if (o.seconds && o.frames) return fail("--seconds and --frames cannot be used together");
+    if (std::string picture = CheckPictureOptions(o); !picture.empty()) return fail(picture);
     if (o.app.empty()) return fail("missing --app PACKAGE_OR_DIR");
     if (o.dataDir.empty()) return fail("missing --data DIR");
     return result;

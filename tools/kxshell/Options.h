@@ -21,6 +21,12 @@ struct Options {
     // --setting KEY=VALUE in command-line order; later ones win.
     std::vector<std::pair<std::string, std::string>> settings;
     bool help = false;
+    // Pictures (Screenshots.h): the last frame, frames at times, a recording; the screen size.
+    std::string screenshot;
+    std::vector<double> screenshotAt;
+    std::string recordDir;
+    std::optional<int> recordFps;
+    std::optional<std::pair<int, int>> screen;
 };
 
 struct ParsedOptions {

@@ -1,5 +1,7 @@
 #include "tools/kxshell/Runner.h"
 
+#include "platform/engine/Screen.h"
+
 #include "platform/engine/Application.h"
 #include "platform/engine/AsyncOperation.h"
 #include "platform/engine/Debug.h"
@@ -17,6 +19,7 @@
 #include "tools/kxshell/Commands.h"
 #include "tools/kxshell/Display.h"
 #include "tools/kxshell/FramePacer.h"
+#include "tools/kxshell/Screenshots.h"
 #include "tools/kxshell/SettingsFile.h"
 #include "tools/kxshell/Signals.h"
 
@@ -86,6 +89,7 @@ std::optional<Started> StartApplication(const Options& options, std::ostream& er
     Engine::Reset();
     Engine::Instance().SetClock(std::make_shared<RealClock>());
     Debug::SetConsoleEcho(options.logConsole);
+    if (options.screen) Screen::SetResolution(options.screen->first, options.screen->second);
     ApplicationPackage::Install(package);
     if (!PrepareDataDirectory(options, err)) return std::nullopt;
     // The shell's modules first, then the application's own, which may build on any of them.
@@ -138,6 +142,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err, bool outIs
                     started->app.name.empty() ? options.app : started->app.name);
     FramePacer pacer;
     Commands commands;
+    Screenshots pictures(options, Application::persistentDataPath(), err);
     long frames = 0;
     bool paused = false;
     Stop stop = Stop::Running;
@@ -163,12 +168,14 @@ int Run(const Options& options, std::ostream& out, std::ostream& err, bool outIs
                 return kExitCannotStart;
             }
             display.Frame(elapsed(), frames);
+            pictures.Frame(elapsed(), frames);
             if (Application::quitRequested())
                 stop = Stop::AppQuit;
             else if (options.frames && frames >= *options.frames)
                 stop = Stop::Limit;
         }
     }
+    pictures.Finish();
     // Quitting goes through the quit notice, so the log file is closed as on a phone.
     engine.Shutdown();
     display.Finish(elapsed(), frames);
