@@ -117,7 +117,7 @@ def check_update_bar(image, bar, fail):
 
 def check_login_button(image, fail):
     x0, y0, x1, y1 = on_screen(LOGIN_BUTTON, image)
-    margin = 40
+    margin = 20
     title, outside = 0, []
     for y in range(max(0, y0 - margin), min(image.height, y1 + margin)):
         for x in range(max(0, x0 - margin), min(image.width, x1 + margin)):

@@ -140,6 +140,23 @@ void BM_RenderUpdateScreen(benchmark::State& state) {
     Finish(state, canvas);
 }
 
+// What a recorded frame costs on top of drawing it: the PNG of the login screen.
+void BM_EncodeLoginScreenPng(benchmark::State& state) {
+    Prepare();
+    ShowWindow("登录", "登录界面");
+    UIRenderer renderer;
+    Canvas canvas;
+    renderer.Render(canvas);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::string png = canvas.EncodePng();
+        bytes = png.size();
+        benchmark::DoNotOptimize(png.data());
+    }
+    if (bytes == 0) state.SkipWithError("no PNG was made");
+    state.counters["png_bytes"] = static_cast<double>(bytes);
+}
+
 double Min(const std::vector<double>& v) {
     return *std::min_element(v.begin(), v.end());
 }
@@ -147,6 +164,7 @@ double Min(const std::vector<double>& v) {
 BENCHMARK(BM_MemsetScreen)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
 BENCHMARK(BM_RenderLoginScreen)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
 BENCHMARK(BM_RenderUpdateScreen)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
+BENCHMARK(BM_EncodeLoginScreenPng)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
 
 } // namespace
 
