@@ -10,10 +10,18 @@
 namespace kx::kelp {
 namespace {
 
-constexpr std::uint8_t R(std::uint32_t c) { return static_cast<std::uint8_t>(c >> 24); }
-constexpr std::uint8_t G(std::uint32_t c) { return static_cast<std::uint8_t>(c >> 16); }
-constexpr std::uint8_t B(std::uint32_t c) { return static_cast<std::uint8_t>(c >> 8); }
-constexpr std::uint8_t A(std::uint32_t c) { return static_cast<std::uint8_t>(c); }
+constexpr std::uint8_t R(std::uint32_t c) {
+    return static_cast<std::uint8_t>(c >> 24);
+}
+constexpr std::uint8_t G(std::uint32_t c) {
+    return static_cast<std::uint8_t>(c >> 16);
+}
+constexpr std::uint8_t B(std::uint32_t c) {
+    return static_cast<std::uint8_t>(c >> 8);
+}
+constexpr std::uint8_t A(std::uint32_t c) {
+    return static_cast<std::uint8_t>(c);
+}
 
 // (a * b) / 255, rounded.
 inline unsigned Mul255(unsigned a, unsigned b) {
@@ -144,8 +152,7 @@ void Canvas::DrawMask(const std::uint8_t* mask, int width, int height, int pitch
 
 std::string Canvas::EncodePng() const {
     return engine::EncodePng(
-        m_width, m_height,
-        std::string_view(reinterpret_cast<const char*>(m_pixels.data()), m_pixels.size()));
+        m_width, m_height, std::string_view(reinterpret_cast<const char*>(m_pixels.data()), m_pixels.size()));
 }
 
 bool Canvas::WritePng(const std::string& path, std::string& error) const {

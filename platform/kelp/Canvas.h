@@ -50,7 +50,8 @@ public:
     void DrawImage(const std::uint8_t* src, int srcWidth, const PixelRect& region, const FloatRect& dest,
                    std::uint8_t alpha = 255);
     // An 8-bit coverage mask (a glyph) at (x, y), `pitch` bytes a row, in `color`.
-    void DrawMask(const std::uint8_t* mask, int width, int height, int pitch, int x, int y, std::uint32_t color);
+    void DrawMask(const std::uint8_t* mask, int width, int height, int pitch, int x, int y,
+                  std::uint32_t color);
 
     // The image as a PNG; empty when it cannot be encoded.
     std::string EncodePng() const;

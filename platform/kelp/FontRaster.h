@@ -21,7 +21,7 @@ struct Glyph {
 };
 
 struct LineMetrics {
-    int ascender = 0;  // pixels above the baseline
+    int ascender = 0; // pixels above the baseline
     int lineHeight = 0;
 };
 

@@ -29,7 +29,9 @@ constexpr std::uint32_t kFailedColor = 0xE04040FF;
 constexpr float kPlaceholderFontSize = 18;
 
 std::uint32_t ToRgba(const engine::Color& c) {
-    auto channel = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    auto channel = [](float v) {
+        return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    };
     return channel(c.r) << 24 | channel(c.g) << 16 | channel(c.b) << 8 | channel(c.a);
 }
 
@@ -87,8 +89,9 @@ void UIRenderer::Draw(const GObject& object, const Placement& parent) {
 
     if (auto* window = dynamic_cast<const Window*>(&object); window && window->modal()) {
         m_canvas->ResetClip();
-        m_canvas->FillRect({0, 0, static_cast<float>(m_canvas->width()), static_cast<float>(m_canvas->height())},
-                           ToRgba(UIConfig::modalLayerColor));
+        m_canvas->FillRect(
+            {0, 0, static_cast<float>(m_canvas->width()), static_cast<float>(m_canvas->height())},
+            ToRgba(UIConfig::modalLayerColor));
     }
     if (auto* text = dynamic_cast<const GTextField*>(&object)) {
         DrawText(text->text(), text->format(), box, textScale, false);
@@ -162,8 +165,8 @@ void UIRenderer::DrawChildren(const GComponent& component, const Placement& at) 
         Draw(*child, at);
 }
 
-void UIRenderer::DrawText(const std::string& text, const TextFormat& format, const FloatRect& box, float scale,
-                          bool middle) {
+void UIRenderer::DrawText(const std::string& text, const TextFormat& format, const FloatRect& box,
+                          float scale, bool middle) {
     if (text.empty() || !m_font.ok()) return;
     const PixelRect area = box.Pixels();
     const PixelRect saved = m_canvas->clip();
@@ -187,8 +190,8 @@ void UIRenderer::DrawText(const std::string& text, const TextFormat& format, con
             const Glyph* g = m_font.GetGlyph(c, size);
             if (!g) continue;
             if (!g->coverage.empty())
-                m_canvas->DrawMask(g->coverage.data(), g->width, g->height, g->width, x + g->left, baseline - g->top,
-                                   format.color);
+                m_canvas->DrawMask(g->coverage.data(), g->width, g->height, g->width, x + g->left,
+                                   baseline - g->top, format.color);
             x += g->advance;
         }
         y += metrics.lineHeight;
@@ -196,7 +199,8 @@ void UIRenderer::DrawText(const std::string& text, const TextFormat& format, con
     m_canvas->SetClip(saved);
 }
 
-void UIRenderer::DrawPlaceholder(const FloatRect& box, const std::string& label, std::uint32_t color, float scale) {
+void UIRenderer::DrawPlaceholder(const FloatRect& box, const std::string& label, std::uint32_t color,
+                                 float scale) {
     if (box.Pixels().empty()) return;
     m_canvas->FillRect(box, WithAlpha(color, 0x40));
     m_canvas->StrokeRect(box, std::max(1.0f, 2 * scale), color);

@@ -30,8 +30,8 @@ std::string PlatformNames() {
 }
 
 bool TakesValue(const std::string& option) {
-    for (const char* name : {"--app", "--data", "--platform", "--seconds", "--frames", "--fps", "--setting", "--screenshot",
-                             "--screenshot-at", "--record", "--record-fps", "--screen"})
+    for (const char* name : {"--app", "--data", "--platform", "--seconds", "--frames", "--fps", "--setting",
+                             "--screenshot", "--screenshot-at", "--record", "--record-fps", "--screen"})
         if (option == name) return true;
     return false;
 }

@@ -23,9 +23,11 @@ std::optional<std::pair<int, int>> ParseScreenSize(const std::string& text) {
     int w = 0, h = 0;
     auto [wEnd, wEc] = std::from_chars(text.data(), text.data() + x, w);
     auto [hEnd, hEc] = std::from_chars(text.data() + x + 1, text.data() + text.size(), h);
-    if (wEc != std::errc() || hEc != std::errc() || wEnd != text.data() + x || hEnd != text.data() + text.size())
+    if (wEc != std::errc() || hEc != std::errc() || wEnd != text.data() + x ||
+        hEnd != text.data() + text.size())
         return std::nullopt;
-    if (w < 1 || h < 1 || w > engine::kMaxImageDimension || h > engine::kMaxImageDimension) return std::nullopt;
+    if (w < 1 || h < 1 || w > engine::kMaxImageDimension || h > engine::kMaxImageDimension)
+        return std::nullopt;
     return std::pair{w, h};
 }
 

@@ -47,7 +47,8 @@ void AddDemoPackages() {
     static std::string update = ReadFile(kelp + "GameUpdate/GameUpdate_kelp.json");
     static engine::Texture2D* picture = [] {
         std::string error;
-        auto image = engine::DecodeImage(ReadFile(std::string(KX_SOURCE_DIR) + "/demo/app/assets/Loading.png"), error);
+        auto image =
+            engine::DecodeImage(ReadFile(std::string(KX_SOURCE_DIR) + "/demo/app/assets/Loading.png"), error);
         return engine::Texture2D::Create(std::move(*image), "Loading");
     }();
     auto load = [](const std::string& path, PackageAssetKind kind) {
@@ -55,7 +56,8 @@ void AddDemoPackages() {
         if (kind == PackageAssetKind::Description)
             asset.text = path.find("Login") != std::string::npos ? login : update;
         else if (path == "LocalRes/Loading.png")
-            asset.texture = std::make_shared<EngineTexture>(picture), asset.destroyMethod = DestroyMethod::None;
+            asset.texture = std::make_shared<EngineTexture>(picture),
+            asset.destroyMethod = DestroyMethod::None;
         return asset;
     };
     UIPackage::SetLoadFunc(load);

@@ -78,11 +78,13 @@ struct Comparison {
 
 Comparison Compare(const Canvas& canvas, const engine::Image& golden) {
     Comparison c;
-    if (golden.width != canvas.width() || golden.height != canvas.height()) return {canvas.width() * canvas.height(), 255};
+    if (golden.width != canvas.width() || golden.height != canvas.height())
+        return {canvas.width() * canvas.height(), 255};
     for (std::size_t i = 0; i < golden.rgba.size(); i += 4) {
         int worst = 0;
         for (std::size_t k = 0; k < 4; ++k)
-            worst = std::max(worst, std::abs(int(canvas.pixels()[i + k]) - int(static_cast<unsigned char>(golden.rgba[i + k]))));
+            worst = std::max(worst, std::abs(int(canvas.pixels()[i + k]) -
+                                             int(static_cast<unsigned char>(golden.rgba[i + k]))));
         c.worst = std::max(c.worst, worst);
         if (worst > kTolerance) ++c.differing;
     }
@@ -98,7 +100,8 @@ protected:
         atlas = engine::Texture2D::Create(AtlasImage(), "Render_atlas0");
         UIPackage::SetLoadFunc([this](const std::string& path, PackageAssetKind kind) {
             PackageAsset asset;
-            if (kind == PackageAssetKind::Description && path == std::string(kRenderPath) + kDescriptionSuffix)
+            if (kind == PackageAssetKind::Description &&
+                path == std::string(kRenderPath) + kDescriptionSuffix)
                 asset.text = kRenderPackage;
             if (kind == PackageAssetKind::Texture && path == "Assets/ResSource/KELP/Render/Render_atlas0.png")
                 asset.texture = std::make_shared<EngineTexture>(atlas.Get());
@@ -153,8 +156,8 @@ TEST_F(RenderTest, TheFrameMatchesTheGoldenImage) {
     if (c.differing > 0) {
         fs::path actual = fs::temp_directory_path() / "kelp_frame_actual.png";
         canvas.WritePng(actual.string(), error);
-        ADD_FAILURE() << c.differing << " pixels differ (worst channel by " << c.worst << "); this run's frame is "
-                      << actual;
+        ADD_FAILURE() << c.differing << " pixels differ (worst channel by " << c.worst
+                      << "); this run's frame is " << actual;
     }
 
     // What the golden image holds, said directly.
@@ -275,7 +278,7 @@ TEST(Canvas, BlendsSourceOverAndKeepsToTheClip) {
     canvas.SetClip({0, 0, 3, 1});
     canvas.FillRect({0, 0, 4, 1}, 0xFFFFFF80);
     EXPECT_EQ(canvas.Pixel(0, 0), 0x808080FFu);
-    EXPECT_EQ(canvas.Pixel(3, 0), 0x000000FFu); // outside the clip
+    EXPECT_EQ(canvas.Pixel(3, 0), 0x000000FFu);      // outside the clip
     canvas.FillRect({0.6f, 0, 1.4f, 1}, 0xFF0000FF); // covers no pixel centre
     EXPECT_EQ(canvas.Pixel(1, 0), 0x808080FFu);
     canvas.FillRect({0, 0, 1, 1}, 0x00FF0000); // fully transparent

@@ -1,13 +1,13 @@
 // The kxshell executable, run as a separate process on a small application.
-#include "tests/tools/kxshell/ChildProcess.h"
 #include "tests/support/Files.h"
+#include "tests/tools/kxshell/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -232,8 +232,10 @@ std::pair<int, int> PngSize(const fs::path& path) {
     const std::string png = Read(path);
     if (png.size() < 24 || png.compare(1, 3, "PNG") != 0) return {0, 0};
     auto be32 = [&](std::size_t at) {
-        return int(static_cast<unsigned char>(png[at])) << 24 | int(static_cast<unsigned char>(png[at + 1])) << 16 |
-               int(static_cast<unsigned char>(png[at + 2])) << 8 | int(static_cast<unsigned char>(png[at + 3]));
+        return int(static_cast<unsigned char>(png[at])) << 24 |
+               int(static_cast<unsigned char>(png[at + 1])) << 16 |
+               int(static_cast<unsigned char>(png[at + 2])) << 8 |
+               int(static_cast<unsigned char>(png[at + 3]));
     };
     return {be32(16), be32(20)};
 }
@@ -242,9 +244,16 @@ std::pair<int, int> PngSize(const fs::path& path) {
 
 TEST_F(Shell, PicturesOfTheRunAreWrittenAtTheScreensSize) {
     const fs::path shot = dir / "shots" / "last.png", record = dir / "rec";
-    Outcome o = RunShell({"--app", MakeApp().string(), "--data", (dir / "data").string(), "--frames", "6",
-                          "--fps", "100", "--screen", "270x480", "--screenshot", shot.string(), "--screenshot-at",
-                          "0.02", "--screenshot-at", "0", "--record", record.string(), "--record-fps", "1000"});
+    Outcome o = RunShell({"--app",           MakeApp().string(),
+                          "--data",          (dir / "data").string(),
+                          "--frames",        "6",
+                          "--fps",           "100",
+                          "--screen",        "270x480",
+                          "--screenshot",    shot.string(),
+                          "--screenshot-at", "0.02",
+                          "--screenshot-at", "0",
+                          "--record",        record.string(),
+                          "--record-fps",    "1000"});
     ASSERT_EQ(o.status, 0) << o.output;
     EXPECT_EQ(pictures::PngSize(shot), (std::pair{270, 480})) << o.output;
     EXPECT_NE(o.output.find("kxshell: screenshot " + shot.string()), std::string::npos) << o.output;

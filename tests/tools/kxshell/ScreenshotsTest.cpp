@@ -1,5 +1,5 @@
-#include "tools/kxshell/Options.h"
 #include "tools/kxshell/Screenshots.h"
+#include "tools/kxshell/Options.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@ namespace kx::kxshell {
 namespace {
 
 TEST(Screenshots, PictureOptionsAreRead) {
-    ParsedOptions p = ParseOptions({"--app", "a", "--data", "d", "--screen", "720x1280", "--screenshot", "s.png",
-                                    "--screenshot-at", "2.5", "--screenshot-at", "0", "--record", "r",
-                                    "--record-fps", "30"});
+    ParsedOptions p = ParseOptions({"--app", "a", "--data", "d", "--screen", "720x1280", "--screenshot",
+                                    "s.png", "--screenshot-at", "2.5", "--screenshot-at", "0", "--record",
+                                    "r", "--record-fps", "30"});
     ASSERT_EQ(p.error, "");
     EXPECT_EQ(p.options.screen, (std::pair{720, 1280}));
     EXPECT_EQ(p.options.screenshot, "s.png");
