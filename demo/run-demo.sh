@@ -72,6 +72,7 @@ echo "== demo summary (runner exit status $status)"
 echo "data directory: $data"
 for log in "$data"/Log/*; do
     [ -e "$log" ] || continue
+    [ "$log" = "$shot" ] && continue
     case " $logsBefore " in *" $(basename "$log") "*) continue ;; esac
     echo "log file: $log"
 done
