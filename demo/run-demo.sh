@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs the demo end to end: starts kxserve on loopback (content v2, the configuration reply and
 # the game server), runs the application package in the headless runner against a data
-# directory, stops the server and prints where the log file is and what was downloaded.
+# directory, stops the server and prints where the log file is, where the picture of the last
+# screen is and what was downloaded.
 # usage: run-demo.sh BUILD_DIR [--data DIR] [--seconds S] [--audio-out] [-- RUNNER_OPTION...]
 # Without --data a fresh temporary data directory is used. With --audio-out the mixed sound is
 # written next to the log files, as DIR/Log/demo-audio.wav. What follows "--" goes to kxshell
@@ -65,11 +66,14 @@ httpUrl=$(sed -n 's/^kxserve: http \(http:[^ ]*\) port .*/\1/p' "$serverLog")
 bundles() { [ -d "$data/Bundles" ] && (cd "$data/Bundles" && find . -maxdepth 1 -type f -exec cksum {} + | sort -k3) || true; }
 logsBefore=$(ls "$data/Log" 2>/dev/null || true)
 bundlesBefore=$(bundles)
+# The last frame goes next to the log files, named by the run's start.
+shot="$data/Log/screen-$(date +%Y%m%d-%H%M%S).png"
 status=0
 # What came after "--" is still in "$@"; the demo's options are added to it.
 set -- "$@" --app "$content/kxdemo.apk" --data "$data" --seconds "$seconds" --setting "config.host=${httpUrl}config" \
     --touch 540,960@6 --touch 540,960@9 --touch 540,960@12 --touch 540,960@16 --touch 540,960@20 \
     --touch 540,960@26 --touch 540,960@34
+set -- "$@" --screenshot "$shot"
 if [ "$audio" = 1 ]; then
     mkdir -p "$data/Log"
     set -- "$@" --audio-out "$data/Log/demo-audio.wav"
@@ -82,12 +86,14 @@ echo "data directory: $data"
 for log in "$data"/Log/*; do
     [ -e "$log" ] || continue
     case "$log" in *.wav) continue ;; esac
+    [ "$log" = "$shot" ] && continue
     case " $logsBefore " in *" $(basename "$log") "*) continue ;; esac
     echo "log file: $log"
 done
 if [ "$audio" = 1 ]; then
     echo "audio file: $data/Log/demo-audio.wav ($(sox --i -d "$data/Log/demo-audio.wav" 2>/dev/null || echo "unreadable"))"
 fi
+[ -e "$shot" ] && echo "last screen: $shot" || echo "last screen: not written"
 echo "downloaded by this run into $data/Bundles:"
 fetched=$(bundles | while read -r crc size name; do
     echo "$bundlesBefore" | grep -qx "$crc $size $name" || printf '  %8s bytes  %s\n' "$size" "${name#./}"

@@ -9,6 +9,7 @@ PACKAGES="cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
 libgtest-dev libgmock-dev libbenchmark-dev
 libluajit2-5.1-dev rapidjson-dev libcurl4-openssl-dev libasio-dev zlib1g-dev libzip-dev
 libssl-dev libstb-dev libfmt-dev libcpp-httplib-dev libcli11-dev libsndfile1-dev sox libgcc-12-dev
+libfreetype-dev fonts-wqy-microhei
 zip unzip python3 curl"
 BENCH_PACKAGES="nginx lua-cjson libspdlog-dev"
 

@@ -12,6 +12,11 @@ int EngineTexture::height() const {
     return t ? t->height() : 0;
 }
 
+const std::uint8_t* EngineTexture::rgba() const {
+    auto* t = m_texture.Get();
+    return t && !t->pixels().empty() ? reinterpret_cast<const std::uint8_t*>(t->pixels().data()) : nullptr;
+}
+
 void EngineTexture::Destroy() {
     engine::DestroyAsset(m_texture.Get());
 }

@@ -14,6 +14,7 @@ public:
     engine::Texture2D* texture() const { return m_texture.Get(); }
     int width() const override;
     int height() const override;
+    const std::uint8_t* rgba() const override;
     void Destroy() override;
     // The texture stays: it belongs to the bundle it was loaded from, whose unload frees it.
     void Unload() override {}

@@ -2,6 +2,7 @@
 
 #include "platform/kelp/EventListener.h"
 #include "platform/kelp/GComponent.h"
+#include "platform/kelp/TextFormat.h"
 
 namespace kx::kelp {
 
@@ -15,12 +16,17 @@ public:
     std::string text() const override { return m_title; }
     void SetText(const std::string& text) override { SetTitle(text); }
 
+    // How the title is drawn when no child text named "title" shows it (centred by default).
+    const TextFormat& titleFormat() const { return m_titleFormat; }
+    void SetTitleFormat(const TextFormat& format) { m_titleFormat = format; }
+
     EventListener onClick;
     // What a tap on the button does: runs the click handlers.
     void FireClick();
 
 private:
     std::string m_title;
+    TextFormat m_titleFormat{0, 0xFFFFFFFF, TextAlign::Center};
 };
 
 } // namespace kx::kelp

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/kelp/GObject.h"
+#include "platform/kelp/TextFormat.h"
 
 #include <memory>
 
@@ -21,9 +22,13 @@ public:
     // The registered font this field draws with.
     std::shared_ptr<BaseFont> resolvedFont() const;
 
+    const TextFormat& format() const { return m_format; }
+    void SetFormat(const TextFormat& format) { m_format = format; }
+
 private:
     std::string m_text;
     std::string m_font;
+    TextFormat m_format;
 };
 
 } // namespace kx::kelp

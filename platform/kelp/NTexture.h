@@ -4,6 +4,7 @@
 // back as the destroy method says.
 #include "platform/engine/Math.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace kx::kelp {
@@ -14,6 +15,8 @@ public:
     virtual ~NativeTexture() = default;
     virtual int width() const = 0;
     virtual int height() const = 0;
+    // width * height * 4 bytes of RGBA, rows top to bottom; null when the pixels are not in memory.
+    virtual const std::uint8_t* rgba() const { return nullptr; }
     // Destroys the engine texture (DestroyMethod::Destroy).
     virtual void Destroy() = 0;
     // Gives the texture back to the asset system that loaded it (DestroyMethod::Unload).

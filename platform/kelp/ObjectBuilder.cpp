@@ -51,12 +51,14 @@ private:
         case ChildType::Text: {
             auto text = NewObject<GTextField>();
             text->SetText(child.text);
+            text->SetFormat(child.format);
             return text;
         }
         case ChildType::Button: {
             auto button = NewObject<GButton>();
             if (!FillFromSource(*button, package, owner, child, depth)) return Discard(button);
             button->SetTitle(child.text);
+            button->SetTitleFormat(child.format);
             return button;
         }
         case ChildType::ProgressBar: {

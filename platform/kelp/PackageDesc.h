@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/kelp/TextFormat.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +43,7 @@ struct ChildDesc {
     float rotationY = 0;
     int sortingOrder = 0;
     std::string text;       // text field text or button title
+    TextFormat format;      // text field or button title
     float value = 0;        // progress bar
     float max = 100;        // progress bar
     std::string url;        // loader

@@ -169,6 +169,19 @@ ChildDesc ReadChild(const Value& v, const std::string& where,
     c.rotationY = Number(v, "rotationY", where, 0);
     c.sortingOrder = Integer(v, "sortingOrder", where, 0);
     c.text = String(v, c.type == ChildType::Button ? "title" : "text", where, false);
+    // Titles sit in the middle of their button unless told otherwise.
+    if (c.type == ChildType::Button) c.format.align = TextAlign::Center;
+    c.format.size = NonNegative(v, "fontSize", where, 0);
+    if (std::string color = String(v, "color", where, false); !color.empty()) {
+        auto parsed = ParseColor(color);
+        if (!parsed) Refuse(where, "\"color\" must be \"#RRGGBB\" or \"#RRGGBBAA\"");
+        c.format.color = *parsed;
+    }
+    if (std::string align = String(v, "align", where, false); !align.empty()) {
+        auto parsed = ParseTextAlign(align);
+        if (!parsed) Refuse(where, "\"align\" must be \"left\", \"center\" or \"right\"");
+        c.format.align = *parsed;
+    }
     c.value = Number(v, "value", where, 0);
     c.max = Number(v, "max", where, 100);
     if (c.max <= 0) Refuse(where, "\"max\" must be above 0");

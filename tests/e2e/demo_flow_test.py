@@ -20,8 +20,8 @@ import sys
 import tempfile
 import time
 
+import screens
 from e2e_support import Failure, Server, check, crc, files
-
 
 BOOT_LINES = [
     "Success to initialize Runtime with:",
@@ -198,7 +198,15 @@ def first_run(build, data, server):
 
     sound = data / "Log" / "demo-audio.wav"
     sound.parent.mkdir(parents=True)
-    result = run_shell(build, data, server, ["--audio-out", str(sound)])
+    # The first run is recorded at half the phone's size (the UI scaled to fit), its last frame kept.
+    pictures, last = data / "frames", data / "login.png"
+    result = run_shell(build, data, server, ["--audio-out", str(sound), "--screen", "540x960",
+                                             "--record", str(pictures), "--record-fps", "30",
+                                             "--screenshot", str(last)])
+    failures = []
+    shown = screens.check_run(pictures, last, failures.append)
+    check(not failures, "pictures: " + "; ".join(failures))
+    print(f"pictures checked: notice {shown[0]}, update {shown[1]}, login {last.name}")
     log = new_log(data, set())
     check_in_order(log, BOOT_LINES)
     check_in_order(log, MODEL_LINES)

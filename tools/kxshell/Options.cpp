@@ -1,6 +1,7 @@
 #include "tools/kxshell/Options.h"
 
 #include "tools/cli/CommandLine.h"
+#include "tools/kxshell/Screenshots.h"
 
 #include <charconv>
 #include <cmath>
@@ -39,6 +40,7 @@ std::string UsageText() {
            "               [--console] [--screen WxH] [--touch X,Y@SECONDS]...\n"
            "       kxshell --lua-api markdown|annotations\n"
            "       kxshell --version | --help\n"
+           "               [--screenshot FILE.png] [--screenshot-at S]... [--record DIR [--record-fps N]]\n"
            "\n"
            "Boots an application headless from its first built-in scene and runs its frames until it\n"
            "quits, a limit passes or a quit signal arrives. On a terminal the screen shows what a player\n"
@@ -77,9 +79,14 @@ std::string UsageText() {
            "                   reach and exit: F is markdown (docs/lua-api.md) or annotations (stubs\n"
            "                   for the Lua language server); needs no --app\n"
            "  --version        show the runner's version\n"
-           "  --screen WxH     the emulated screen in pixels (default 1080x1920)\n"
+           "  --screen WxH     the screen's size in pixels (default 1080x1920); the UI is scaled to it\n"
            "  --touch X,Y@S    touch the screen at X,Y once S seconds have passed (repeatable); on a\n"
            "                   terminal the key t touches the middle of the screen\n"
+           "  --screenshot F   write the last frame as a PNG at exit\n"
+           "  --screenshot-at S  write the frame S seconds into the run (repeatable) as F-1.png, F-2.png,\n"
+           "                   ... in the order of the times (F from --screenshot, else DIR/screenshot.png)\n"
+           "  --record DIR     write frames to DIR/frame-00001.png, ... with DIR/frames.jsonl listing each\n"
+           "                   frame's time and UI dump; --record-fps N frames a second (default 10)\n"
            "  --help           show this text\n"
            "\n"
            "signals: SIGUSR1 sends the low-memory notice, SIGUSR2 pauses or resumes the application,\n"
@@ -116,10 +123,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     line.AddValue("--lua-dir", o.luaDir);
     line.AddFlag("--live-reload", o.liveReload);
     line.AddValue("--audio-out", o.audioOut);
-    std::string screen;
-    std::vector<std::string> touches;
+    std::string screen, recordFps;
+    std::vector<std::string> touches, screenshotAt;
     line.AddValue("--screen", screen);
     line.AddList("--touch", touches);
+    line.AddValue("--screenshot", o.screenshot);
+    line.AddList("--screenshot-at", screenshotAt);
+    line.AddValue("--record", o.recordDir);
+    line.AddValue("--record-fps", recordFps);
     try {
         switch (line.Parse(args)) {
         case cli::Outcome::Help: o.help = true; return result;
@@ -176,6 +187,18 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (!touch) throw cli::UsageError(error);
             o.touches.push_back(*touch);
         }
+        for (const auto& text : screenshotAt) {
+            auto at = Number<double>(text);
+            if (!at || !(*at >= 0) || !std::isfinite(*at))
+                throw cli::UsageError("--screenshot-at needs a number of seconds >= 0, not '" + text + "'");
+            o.screenshotAt.push_back(*at);
+        }
+        if (line.Given("--record-fps")) {
+            o.recordFps = Number<int>(recordFps);
+            if (!o.recordFps || *o.recordFps <= 0)
+                throw cli::UsageError("--record-fps needs a whole number > 0, not '" + recordFps + "'");
+        }
+        if (std::string picture = CheckPictureOptions(o); !picture.empty()) throw cli::UsageError(picture);
         if (line.Given("--lua-api")) {
             if (o.luaApi != "markdown" && o.luaApi != "annotations")
                 throw cli::UsageError("--lua-api needs markdown or annotations, not '" + o.luaApi + "'");

@@ -40,6 +40,11 @@ struct Options {
     std::vector<ScriptedTouch> touches; // --touch X,Y@SECONDS, any number
     bool help = false;
     bool version = false;
+    // Pictures (Screenshots.h): the last frame, frames at times, a recording; the screen size.
+    std::string screenshot;
+    std::vector<double> screenshotAt;
+    std::string recordDir;
+    std::optional<int> recordFps;
 };
 
 struct ParsedOptions {

@@ -1,5 +1,7 @@
 #include "tools/kxshell/Runner.h"
 
+#include "platform/engine/Screen.h"
+
 #include "platform/engine/Application.h"
 #include "platform/engine/AsyncOperation.h"
 #include "platform/engine/Debug.h"
@@ -21,6 +23,7 @@
 #include "tools/kxshell/FramePacer.h"
 #include "tools/kxshell/SdkCoreEnvironment.h"
 #include "tools/kxshell/ServicesRunner.h"
+#include "tools/kxshell/Screenshots.h"
 #include "tools/kxshell/SettingsFile.h"
 #include "tools/kxshell/LogWatch.h"
 #include "tools/kxshell/Signals.h"
@@ -182,6 +185,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err, bool outIs
     TouchFeed touches(options.touches, terminal);
     FramePacer pacer;
     Commands commands(options.console ? -1 : STDIN_FILENO);
+    Screenshots pictures(options, Application::persistentDataPath(), err);
     long frames = 0;
     bool paused = false;
     Stop stop = Stop::Running;
@@ -214,6 +218,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err, bool outIs
                 return kExitCannotStart;
             }
             display.Frame(elapsed(), frames);
+            pictures.Frame(elapsed(), frames);
             if (options.failOnError && log.errorCount() > 0)
                 stop = Stop::Error;
             else if (Application::quitRequested())
@@ -222,6 +227,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err, bool outIs
                 stop = Stop::Limit;
         }
     }
+    pictures.Finish();
     // Quitting goes through the quit notice, so the log file is closed as on a phone.
     engine.Shutdown();
     display.Finish(elapsed(), frames);

@@ -44,6 +44,20 @@ std::string Package(const std::string& items) {
     return R"({"format":"kx.kelp/1","id":"p1","name":"P","items":[)" + items + "]}";
 }
 
+TEST(PackageReader, ReadsTextFormatsWithCentredTitlesByDefault) {
+    PackageReadResult result = ReadPackage(Package(R"({"type":"component","id":"c","name":"a","children":[
+        {"type":"text","fontSize":30,"color":"#FF8000","align":"right"},
+        {"type":"text","color":"#10203040"},
+        {"type":"button"},
+        {"type":"button","align":"left"}]})"));
+    ASSERT_TRUE(result.package) << result.error;
+    const auto& children = result.package->items[0].children;
+    EXPECT_EQ(children[0].format, (TextFormat{30, 0xFF8000FF, TextAlign::Right}));
+    EXPECT_EQ(children[1].format, (TextFormat{0, 0x10203040, TextAlign::Left}));
+    EXPECT_EQ(children[2].format, (TextFormat{0, 0xFFFFFFFF, TextAlign::Center}));
+    EXPECT_EQ(children[3].format.align, TextAlign::Left);
+}
+
 struct BadCase {
     const char* label;
     std::string json;
@@ -112,6 +126,18 @@ TEST(PackageReader, RefusesMalformedFilesWithAReason) {
         {"zero max",
          Package(R"({"type":"component","id":"c","name":"a","children":[{"type":"progress","max":0}]})"),
          "\"max\" must be above 0"},
+        {"colour without #",
+         Package(R"({"type":"component","id":"c","name":"a","children":[{"type":"text","color":"ff0000"}]})"),
+         "\"color\" must be"},
+        {"colour of five digits",
+         Package(R"({"type":"component","id":"c","name":"a","children":[{"type":"text","color":"#ff000"}]})"),
+         "\"color\" must be"},
+        {"unknown alignment",
+         Package(R"({"type":"component","id":"c","name":"a","children":[{"type":"text","align":"middle"}]})"),
+         "\"align\" must be"},
+        {"negative font size",
+         Package(R"({"type":"component","id":"c","name":"a","children":[{"type":"text","fontSize":-2}]})"),
+         "must not be negative"},
     };
     for (const auto& c : cases) {
         PackageReadResult result = ReadPackage(c.json);

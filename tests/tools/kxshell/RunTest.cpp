@@ -1,13 +1,15 @@
 // The kxshell executable, run as a separate process on a small application.
-#include "tests/tools/kxshell/ChildProcess.h"
 #include "tests/support/Files.h"
+#include "tests/tools/kxshell/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -219,3 +221,58 @@ TEST_F(Shell, SignalsReachThePackagedApplicationAndTheQuitClosesTheLogFile) {
 }
 
 } // namespace
+
+namespace pictures {
+
+std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Width and height from a PNG's header.
+std::pair<int, int> PngSize(const fs::path& path) {
+    const std::string png = Read(path);
+    if (png.size() < 24 || png.compare(1, 3, "PNG") != 0) return {0, 0};
+    auto be32 = [&](std::size_t at) {
+        return int(static_cast<unsigned char>(png[at])) << 24 |
+               int(static_cast<unsigned char>(png[at + 1])) << 16 |
+               int(static_cast<unsigned char>(png[at + 2])) << 8 |
+               int(static_cast<unsigned char>(png[at + 3]));
+    };
+    return {be32(16), be32(20)};
+}
+
+} // namespace pictures
+
+TEST_F(Shell, PicturesOfTheRunAreWrittenAtTheScreensSize) {
+    const fs::path shot = dir / "shots" / "last.png", record = dir / "rec";
+    Outcome o = RunShell({"--app",           MakeApp().string(),
+                          "--data",          (dir / "data").string(),
+                          "--frames",        "6",
+                          "--fps",           "100",
+                          "--screen",        "270x480",
+                          "--screenshot",    shot.string(),
+                          "--screenshot-at", "0.02",
+                          "--screenshot-at", "0",
+                          "--record",        record.string(),
+                          "--record-fps",    "1000"});
+    ASSERT_EQ(o.status, 0) << o.output;
+    EXPECT_EQ(pictures::PngSize(shot), (std::pair{270, 480})) << o.output;
+    EXPECT_NE(o.output.find("kxshell: screenshot " + shot.string()), std::string::npos) << o.output;
+    // Numbered in the order of their times, beside the last frame's file.
+    EXPECT_EQ(pictures::PngSize(dir / "shots" / "last-1.png"), (std::pair{270, 480}));
+    EXPECT_EQ(pictures::PngSize(dir / "shots" / "last-2.png"), (std::pair{270, 480}));
+    // At 1000 frames a second every one of the 6 frames is recorded, each listed with its dump.
+    std::istringstream index(pictures::Read(record / "frames.jsonl"));
+    std::string line;
+    int listed = 0;
+    while (std::getline(index, line)) {
+        ++listed;
+        char file[32];
+        std::snprintf(file, sizeof file, "frame-%05d.png", listed);
+        EXPECT_NE(line.find(std::string("\"file\":\"") + file + "\""), std::string::npos) << line;
+        EXPECT_NE(line.find("\"ui\":{\"width\":"), std::string::npos) << line;
+        EXPECT_EQ(pictures::PngSize(record / file), (std::pair{270, 480})) << file;
+    }
+    EXPECT_EQ(listed, 6) << o.output;
+}
