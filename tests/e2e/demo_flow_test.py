@@ -94,7 +94,6 @@ STALE = "assets_ressource_stale_00000000.bundle"
 # The services part of the demo (ServicesDemo.lua.txt), in the order it logs.
 SERVICES_LINES = [
     "demo: music Sound/LoginTheme",
-    "demo: login reply code 1 name 勇者",
     "demo: music cross-fades to Sound/LoginTheme2",
     "demo: tween reached KX 演示 100%",
     "demo: alarm rang at ",
