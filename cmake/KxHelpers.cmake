@@ -72,15 +72,28 @@ function(kx_bench target)
     set_property(GLOBAL APPEND PROPERTY KX_BENCHMARKS ${target})
 endfunction()
 
-# kx_fuzz(<target> SOURCES <files...> [DEPS <targets...>])
-#   A libFuzzer target, built only with KX_BUILD_FUZZ (clang).
+# kx_fuzz(<target> SOURCES <files...> [DEPS <targets...>] [CORPUS <dir>] [DICT <file>])
+#   A libFuzzer target, built only with KX_BUILD_FUZZ (clang). CORPUS is the folder of seed
+#   inputs and DICT a libFuzzer dictionary, both relative to the calling folder; every target
+#   is listed with them in <build>/fuzz-targets.txt ("target<TAB>binary<TAB>corpus<TAB>dict"),
+#   which tools/fuzz-all.sh reads.
 function(kx_fuzz target)
     if(NOT KX_BUILD_FUZZ)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "CORPUS;DICT" "SOURCES;DEPS" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+    set(corpus "")
+    if(ARG_CORPUS)
+        set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_CORPUS})
+    endif()
+    set(dict "")
+    if(ARG_DICT)
+        set(dict ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DICT})
+    endif()
+    set_property(GLOBAL APPEND PROPERTY KX_FUZZ_LINES
+                 "${target}\t$<TARGET_FILE:${target}>\t${corpus}\t${dict}")
 endfunction()
