@@ -3,7 +3,7 @@
 # usage: run-fuzzers.sh BUILD_DIR [TOTAL_SECONDS [PARALLEL [FILTER]]]
 #   BUILD_DIR      a build of the fuzz preset (it lists its targets in fuzz-targets.txt)
 #   TOTAL_SECONDS  wall-clock budget for all targets together (default 360)
-#   PARALLEL       targets run at once (default 2); each gets TOTAL * PARALLEL / targets seconds
+#   PARALLEL       targets run at once (default 2); the budget is shared out evenly
 #   FILTER         only targets whose name contains it
 # Each target starts from a copy of its seed folder (the seeds in the source tree stay as they
 # are) with its dictionary. Prints the executions and coverage of each target; exits 1 when any
@@ -26,7 +26,9 @@ grep -v '^$' "$list" | while IFS="$tab" read -r name binary corpus dict; do
 done > "$runs/targets.txt"
 count=$(wc -l < "$runs/targets.txt")
 [ "$count" -gt 0 ] || { echo "run-fuzzers: no target matches '$filter'" >&2; exit 2; }
-each=$((total * parallel / count))
+# Lanes run ceil(count / parallel) targets one after another; a second per target is startup.
+rounds=$(((count + parallel - 1) / parallel))
+each=$((total / rounds - 1))
 [ "$each" -ge 1 ] || each=1
 echo "run-fuzzers: $count targets, $parallel at a time, ${each}s each (budget ${total}s)"
 
