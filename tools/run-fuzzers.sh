@@ -14,6 +14,7 @@ build=${1:?usage: run-fuzzers.sh BUILD_DIR [TOTAL_SECONDS [PARALLEL [FILTER]]]}
 total=${2:-360}
 parallel=${3:-2}
 filter=${4:-}
+build=$(cd "$build" && pwd)
 list="$build/fuzz-targets.txt"
 [ -f "$list" ] || { echo "run-fuzzers: no $list (configure and build the fuzz preset first)" >&2; exit 2; }
 
