@@ -11,8 +11,7 @@ function(kx_library target)
 endfunction()
 
 # kx_shell_libraries(<out>): the libraries of the shell and its platform layer (every module
-# library but those of tools/, tests/ and bench/), in the order they were made. Complete only once
-# every module is configured (some are made by deferred calls): call it from a deferred call.
+# library but those of tools/, tests/ and bench/), in the order they were made.
 function(kx_shell_libraries out)
     get_property(all_libraries GLOBAL PROPERTY KX_LIBRARIES)
     set(libraries "")
@@ -24,18 +23,6 @@ function(kx_shell_libraries out)
         endif()
     endforeach()
     set(${out} ${libraries} PARENT_SCOPE)
-endfunction()
-
-# kx_link_shell_objects(<target>): links every shell library into <target> as object files.
-# Components, Lua binders and run-at-load hooks register through static initialisers that nothing
-# refers to, and a static archive member that nothing refers to would be left out. The archives
-# are linked too, for the third-party libraries behind them; their members are all in already.
-function(kx_link_shell_objects target)
-    kx_shell_libraries(libraries)
-    foreach(library IN LISTS libraries)
-        target_sources(${target} PRIVATE $<TARGET_OBJECTS:${library}>)
-    endforeach()
-    target_link_libraries(${target} PRIVATE ${libraries})
 endfunction()
 
 # kx_test(<target> SOURCES <files...> [DEPS <targets...>] [LABELS <labels...>])
@@ -56,8 +43,11 @@ function(kx_test target)
     if("threads" IN_LIST ARG_LABELS)
         set_property(GLOBAL APPEND PROPERTY KX_THREAD_TESTS ${target})
     endif()
+    # A parameterised test is named by its name generator ("Suite.Test/Name"), never by the
+    # printed parameter, which may hold addresses that change between builds.
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
+        NO_PRETTY_VALUES
         WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
         PROPERTIES LABELS "${labels}" TIMEOUT 120)
 endfunction()
@@ -73,10 +63,10 @@ function(kx_bench target)
 endfunction()
 
 # kx_fuzz(<target> SOURCES <files...> [DEPS <targets...>] [CORPUS <dir>] [DICT <file>])
-#   A libFuzzer target, built only with KX_BUILD_FUZZ (clang). CORPUS is the folder of seed
-#   inputs and DICT a libFuzzer dictionary, both relative to the calling folder; every target
-#   is listed with them in <build>/fuzz-targets.txt ("target<TAB>binary<TAB>corpus<TAB>dict"),
-#   which tools/fuzz-all.sh reads.
+#   A libFuzzer target, built only with KX_BUILD_FUZZ (clang). Its example inputs (seeds) are the
+#   folder CORPUS (relative to the calling folder) or else the module's fuzz/corpus/<name> folder,
+#   where the target is named <prefix>_<name>_fuzz, or the files right in fuzz/corpus; DICT is a
+#   libFuzzer dictionary. `./kx fuzz` reads them from <target>.seeds and <target>.dict beside it.
 function(kx_fuzz target)
     if(NOT KX_BUILD_FUZZ)
         return()
@@ -86,14 +76,25 @@ function(kx_fuzz target)
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${target} PRIVATE ${ARG_DEPS})
-    set(corpus "")
+    set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus)
+    set(seeds "")
     if(ARG_CORPUS)
-        set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_CORPUS})
+        set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_CORPUS})
+    else()
+        file(GLOB entries LIST_DIRECTORIES true ${corpus}/*)
+        foreach(entry IN LISTS entries)
+            get_filename_component(name ${entry} NAME)
+            if(IS_DIRECTORY ${entry} AND target MATCHES "_${name}_fuzz$")
+                set(seeds ${entry})
+            elseif(NOT IS_DIRECTORY ${entry} AND NOT seeds)
+                set(seeds ${corpus})
+            endif()
+        endforeach()
     endif()
-    set(dict "")
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${target}.seeds "${seeds}\n")
     if(ARG_DICT)
-        set(dict ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DICT})
+        file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${target}.dict.path "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DICT}\n")
+    else()
+        file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}.dict.path)
     endif()
-    set_property(GLOBAL APPEND PROPERTY KX_FUZZ_LINES
-                 "${target}\t$<TARGET_FILE:${target}>\t${corpus}\t${dict}")
 endfunction()

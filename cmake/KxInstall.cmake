@@ -7,9 +7,10 @@ include(CMakePackageConfigHelpers)
 set(KX_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/kxshell)
 set(KX_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/kxshell)
 
-# Called with the module folders once every module is configured (some libraries are defined at
-# the end of the root directory). The modules' object files go into the library directly (see
-# kx_link_shell_objects); the tools are not part of it.
+# Called with the shell's module folders once they are configured, before the tools that link
+# the library. Every object file of every module goes in, not only those something in the
+# library refers to: the library is the shell's whole interface for the programs and native
+# modules linking it. The tools are not part of it.
 function(kx_add_shell_library module_dirs)
     kx_shell_libraries(libraries)
     list(FILTER module_dirs INCLUDE REGEX "^(platform|src)/")
@@ -22,7 +23,11 @@ function(kx_add_shell_library module_dirs)
         SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
     set(public_deps "")
     set(link_options "")
-    kx_link_shell_objects(kxshell_lib)
+    foreach(library IN LISTS libraries)
+        target_sources(kxshell_lib PRIVATE $<TARGET_OBJECTS:${library}>)
+    endforeach()
+    # The archives too, for the third-party libraries behind them; their members are all in already.
+    target_link_libraries(kxshell_lib PRIVATE ${libraries})
     foreach(library IN LISTS libraries)
         # Third-party libraries a module uses publicly; private ones are linked into kxshell.
         get_target_property(deps ${library} INTERFACE_LINK_LIBRARIES)
@@ -53,6 +58,21 @@ function(kx_add_shell_library module_dirs)
     install(EXPORT kxshellTargets NAMESPACE kxshell:: DESTINATION ${KX_INSTALL_CMAKEDIR})
     kx_install_headers("${module_dirs}")
     kx_install_package_files("${public_deps}")
+endfunction()
+
+# The tools a game team works with (bin/) and the reference documents (share/doc/kxshell/).
+# Called once the tools are defined; installed tools find the shell library in lib/.
+function(kx_install_tools_and_docs)
+    foreach(tool kxpack kxserve kxshell)
+        if(TARGET ${tool})
+            set_target_properties(${tool} PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+            install(TARGETS ${tool} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+        endif()
+    endforeach()
+    install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    install(FILES ${PROJECT_SOURCE_DIR}/tools/kxshell/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
+        RENAME kxshell.md)
 endfunction()
 
 # The headers of every module folder, under include/kxshell/<module folder>/ so that consumers

@@ -2,18 +2,23 @@
 # Runs the demo end to end: starts kxserve on loopback (content v2, the configuration reply and
 # the game server), runs the application package in the headless runner against a data
 # directory, stops the server and prints where the log file is and what was downloaded.
-# usage: run-demo.sh BUILD_DIR [--data DIR] [--seconds S]
-# Without --data a fresh temporary data directory is used. Exits with the runner's status.
+# usage: run-demo.sh BUILD_DIR [--data DIR] [--seconds S] [--audio-out] [-- RUNNER_OPTION...]
+# Without --data a fresh temporary data directory is used. With --audio-out the mixed sound is
+# written next to the log files, as DIR/Log/demo-audio.wav. What follows "--" goes to kxshell
+# (e.g. -- --lua-dir DIR --live-reload). Exits with the runner's status.
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
-[ $# -ge 1 ] || { echo "usage: run-demo.sh BUILD_DIR [--data DIR] [--seconds S]" >&2; exit 2; }
+[ $# -ge 1 ] || { echo "usage: run-demo.sh BUILD_DIR [--data DIR] [--seconds S] [--audio-out] [-- RUNNER_OPTION...]" >&2; exit 2; }
 build=$1
 shift
 data=""
 seconds=60
+audio=0
 while [ $# -gt 0 ]; do
     case "$1" in
+        --audio-out) audio=1; shift ;;
+        --) shift; break ;;
         --data|--seconds)
             [ $# -ge 2 ] || { echo "run-demo.sh: $1 needs a value" >&2; exit 2; }
             [ "$1" = --data ] && data=$2 || seconds=$2
@@ -61,17 +66,26 @@ bundles() { [ -d "$data/Bundles" ] && (cd "$data/Bundles" && find . -maxdepth 1 
 logsBefore=$(ls "$data/Log" 2>/dev/null || true)
 bundlesBefore=$(bundles)
 status=0
-"$runner" --app "$content/kxdemo.apk" --data "$data" --seconds "$seconds" \
-    --setting "config.host=${httpUrl}config" || status=$?
+# What came after "--" is still in "$@"; the demo's options are added to it.
+set -- "$@" --app "$content/kxdemo.apk" --data "$data" --seconds "$seconds" --setting "config.host=${httpUrl}config"
+if [ "$audio" = 1 ]; then
+    mkdir -p "$data/Log"
+    set -- "$@" --audio-out "$data/Log/demo-audio.wav"
+fi
+"$runner" "$@" || status=$?
 
 echo
 echo "== demo summary (runner exit status $status)"
 echo "data directory: $data"
 for log in "$data"/Log/*; do
     [ -e "$log" ] || continue
+    case "$log" in *.wav) continue ;; esac
     case " $logsBefore " in *" $(basename "$log") "*) continue ;; esac
     echo "log file: $log"
 done
+if [ "$audio" = 1 ]; then
+    echo "audio file: $data/Log/demo-audio.wav ($(sox --i -d "$data/Log/demo-audio.wav" 2>/dev/null || echo "unreadable"))"
+fi
 echo "downloaded by this run into $data/Bundles:"
 fetched=$(bundles | while read -r crc size name; do
     echo "$bundlesBefore" | grep -qx "$crc $size $name" || printf '  %8s bytes  %s\n' "$size" "${name#./}"

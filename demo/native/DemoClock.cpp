@@ -1,7 +1,6 @@
 #include "demo/native/DemoClock.h"
 
 #include "platform/engine/Application.h"
-#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Time.h"
@@ -12,8 +11,6 @@
 namespace kx::demo {
 
 using namespace kx::engine;
-
-KX_REGISTER_COMPONENT(DemoClock);
 
 void DemoClock::VisitFields(FieldVisitor& v) {
     v.Field("interval", interval);

@@ -1,5 +1,7 @@
 #include "platform/engine/Application.h"
 
+#include "platform/engine/DeviceNetwork.h"
+
 #include "platform/engine/Ascii.h"
 #include "platform/engine/NetworkInterfaces.h"
 #include "platform/engine/detail/Resets.h"
@@ -121,6 +123,13 @@ int Application::exitCode() {
 
 NetworkReachability Application::internetReachability() {
     if (App().reachability) return *App().reachability;
+    // As a phone reports it: by the interface that carries the default route.
+    if (RouteTableReadable()) {
+        const std::optional<std::string> route = DefaultRouteInterface();
+        if (!route) return NetworkReachability::NotReachable;
+        return IsMobileDataInterface(*route) ? NetworkReachability::ReachableViaCarrierDataNetwork
+                                             : NetworkReachability::ReachableViaLocalAreaNetwork;
+    }
     return ClassifyReachability(ReadNetworkInterfaces());
 }
 

@@ -107,7 +107,9 @@ public:
     static bool quitRequested();
     static int exitCode();
 
-    // From the OS network interfaces at each call unless overridden (for tests and emulation).
+    // From the OS at each call unless overridden (for tests and emulation): not reachable without a
+    // default route, carrier data when its interface is a mobile-data link, local area otherwise
+    // (see DeviceNetwork.h); from the interfaces alone where no routing table can be read.
     static NetworkReachability internetReachability();
     static void OverrideInternetReachability(std::optional<NetworkReachability> value);
 

@@ -14,7 +14,7 @@ namespace kx::engine {
 namespace {
 
 struct Registry {
-    std::mutex mutex; // registrations run during static initialisation, possibly from several libraries
+    std::mutex mutex; // looked up from loader threads while the main thread registers
     std::map<std::string, std::pair<std::type_index, ComponentRegistry::Factory>, std::less<>> byName;
     std::unordered_map<std::type_index, std::string> names;
 };

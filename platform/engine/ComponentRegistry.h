@@ -1,14 +1,17 @@
 #pragma once
 // Component types by name, so scenes and templates can create components and Instantiate can
-// copy them. Register once per type, in the type's .cpp file:
+// copy them. Each module registers its types in its one entry function, which the application
+// calls before its first scene loads (the shell: src/boot/ShellModules.h):
 //
-//   KX_REGISTER_COMPONENT(Startup);              // name "Startup"
-//   KX_REGISTER_COMPONENT_AS(ui::Button, "Button");
+//   void RegisterBootComponents() {
+//       engine::ComponentRegistry::Register<Startup>("Startup");
+//       ...
+//   }
 //
-// The registration is a static initialiser: a static library's object file that nothing else
-// references is dropped by the linker, so link such libraries whole ($<LINK_LIBRARY:WHOLE_ARCHIVE,...>)
-// or as object libraries. A type added through AddComponent<T>() is registered on the fly
-// under its C++ name when it was not registered before (so any component can be instantiated).
+// Nothing registers from a static initialiser, so a module's types are known exactly when its
+// entry function has run, whatever the linker kept. A type added through AddComponent<T>() is
+// registered on the fly under its C++ name when it was not registered before (so any component
+// can be instantiated); register a type before its first AddComponent to give it its own name.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,10 +48,3 @@ private:
 };
 
 } // namespace kx::engine
-
-#define KX_REGISTER_CONCAT2(a, b) a##b
-#define KX_REGISTER_CONCAT(a, b) KX_REGISTER_CONCAT2(a, b)
-#define KX_REGISTER_COMPONENT_AS(Type, name)                                                                 \
-    [[maybe_unused]] static const bool KX_REGISTER_CONCAT(kx_component_registered_, __COUNTER__) =           \
-        ::kx::engine::ComponentRegistry::Register<Type>(name)
-#define KX_REGISTER_COMPONENT(Type) KX_REGISTER_COMPONENT_AS(Type, #Type)

@@ -1,5 +1,7 @@
 #include "platform/engine/NetworkInterfaces.h"
 
+#include "platform/engine/DeviceNetwork.h"
+
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
@@ -34,8 +36,7 @@ NetworkReachability ClassifyReachability(const std::vector<NetworkInterface>& in
     for (const auto& i : interfaces) {
         if (!i.up || i.loopback || !i.hasAddress) continue;
         any = true;
-        const bool mobile = i.name.starts_with("wwan") || i.name.starts_with("rmnet") ||
-                            i.name.starts_with("ccmni") || i.name.starts_with("ppp");
+        const bool mobile = IsMobileDataInterface(i.name);
         if (!mobile) local = true;
     }
     if (!any) return NetworkReachability::NotReachable;

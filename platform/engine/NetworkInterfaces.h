@@ -1,5 +1,5 @@
 #pragma once
-// Reachability from the machine's network interfaces.
+// Reachability from the machine's network interfaces, where no routing table can be read.
 #include "platform/engine/Application.h"
 
 #include <string>

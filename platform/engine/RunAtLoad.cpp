@@ -2,13 +2,14 @@
 
 #include "platform/engine/RunLogged.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace kx::engine {
 
 namespace {
 struct Registered {
-    std::vector<std::function<void()>> functions;
+    std::vector<RunAtLoad::Function> functions;
     std::size_t ran = 0; // functions[0, ran) have run
 };
 
@@ -18,15 +19,17 @@ Registered& TheList() {
 }
 } // namespace
 
-bool RunAtLoad::Register(std::function<void()> fn) {
-    TheList().functions.push_back(std::move(fn));
+bool RunAtLoad::Register(Function fn) {
+    auto& functions = TheList().functions;
+    if (!fn || std::find(functions.begin(), functions.end(), fn) != functions.end()) return false;
+    functions.push_back(fn);
     return true;
 }
 
 void RunAtLoad::RunAll() {
     Registered& list = TheList();
     while (list.ran < list.functions.size()) {
-        auto fn = list.functions[list.ran++];
+        Function fn = list.functions[list.ran++];
         RunLogged(fn);
     }
 }

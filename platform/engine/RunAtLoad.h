@@ -1,18 +1,22 @@
 #pragma once
 // Functions that run once before the first scene starts (at the start of the first Tick, or
-// before the first scene load, whichever comes first), in registration order.
+// before the first scene load, whichever comes first), in registration order. A module adds its
+// load-time functions from its entry function, next to its component types:
 //
-//   static void InitBindings() { ... }
-//   KX_RUN_AT_LOAD(InitBindings);
+//   void RegisterScenesComponents() {
+//       engine::RunAtLoad::Register(&InstallSceneHooks);
+//       ...
+//   }
 //
-// The same static-library caveat as for component registration applies (see ComponentRegistry.h).
-#include <functional>
-
+// Registering a function that is already registered changes nothing, so an entry function may
+// run more than once.
 namespace kx::engine {
 
 class RunAtLoad {
 public:
-    static bool Register(std::function<void()> fn);
+    using Function = void (*)();
+    // False when fn is null or already registered.
+    static bool Register(Function fn);
     // Runs the registered functions not run yet; an exception is logged and the next one runs.
     static void RunAll();
     // Lets RunAll run every function again (tests; Engine::Reset calls it).
@@ -20,9 +24,3 @@ public:
 };
 
 } // namespace kx::engine
-
-#define KX_RUN_AT_LOAD(fn)                                                                                   \
-    [[maybe_unused]] static const bool KX_RUN_AT_LOAD_CONCAT(kx_run_at_load_, __COUNTER__) =                 \
-        ::kx::engine::RunAtLoad::Register(fn)
-#define KX_RUN_AT_LOAD_CONCAT2(a, b) a##b
-#define KX_RUN_AT_LOAD_CONCAT(a, b) KX_RUN_AT_LOAD_CONCAT2(a, b)

@@ -17,6 +17,7 @@ namespace {
 
 struct DeviceState {
     std::optional<std::string> model;
+    std::optional<std::string> os;
     std::string idPath; // the data directory the cached id belongs to
     std::string id;
 };
@@ -77,7 +78,12 @@ std::string SystemInfo::deviceUniqueIdentifier() {
     return d.id;
 }
 
+void SystemInfo::SetOperatingSystem(std::optional<std::string> text) {
+    Device().os = std::move(text);
+}
+
 std::string SystemInfo::operatingSystem() {
+    if (Device().os) return *Device().os;
     utsname u{};
     if (uname(&u) != 0) return "Linux";
     return std::string(u.sysname) + " " + u.release + " " + u.machine;

@@ -15,6 +15,7 @@ public:
     static std::string deviceUniqueIdentifier();
     // "<system> <release> <machine>" from uname, e.g. "Linux 6.1.0 x86_64".
     static std::string operatingSystem();
+    static void SetOperatingSystem(std::optional<std::string> text);
     // Physical memory in MiB.
     static int systemMemorySize();
 };

@@ -1,11 +1,8 @@
 #include "platform/framework/DebugManager.h"
 
-#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Time.h"
 
 namespace kx::framework {
-
-KX_REGISTER_COMPONENT_AS(DebugManager, "DebugManager");
 
 void DebugManager::Update() {
     m_elapsed += engine::Time::unscaledDeltaTime();

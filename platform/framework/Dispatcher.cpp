@@ -1,11 +1,8 @@
 #include "platform/framework/Dispatcher.h"
 
-#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/MainThreadDispatcher.h"
 
 namespace kx::framework {
-
-KX_REGISTER_COMPONENT_AS(Dispatcher, "MainThreadDispatcher");
 
 void Dispatcher::Enqueue(std::function<void()> action) {
     engine::MainThreadDispatcher::Enqueue(std::move(action));

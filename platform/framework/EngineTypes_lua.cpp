@@ -3,6 +3,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/framework/LuaEngineRefs.h"
+#include "platform/framework/Vectors_lua.h"
 #include "platform/lua/ClassBuilder.h"
 
 namespace kx::framework {
@@ -13,6 +14,7 @@ using engine::Ref;
 using engine::Transform;
 
 void BindEngineTypes(lua_State* L) {
+    BindVectors(L);
     lua::ClassBuilder<Component>(L, "Component")
         .ReadOnly("name", [](const Component& c) { return c.name(); })
         .ReadOnly("gameObject", [](const Component& c) { return Ref<GameObject>(c.gameObject()); })

@@ -1,12 +1,9 @@
 #include "platform/framework/LuaLooper.h"
 
-#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Time.h"
 #include "platform/framework/LuaManager.h"
 
 namespace kx::framework {
-
-KX_REGISTER_COMPONENT_AS(LuaLooper, "LuaLooper");
 
 namespace {
 

@@ -1,10 +1,8 @@
 #include "platform/framework/LuaManager.h"
 
-#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
-#include "platform/framework/AppFacade_lua.h"
-#include "platform/framework/EngineTypes_lua.h"
+#include "platform/framework/Framework_lua.h"
 #include "platform/framework/LuaLooper.h"
 #include "platform/framework/LuaScriptLoader.h"
 
@@ -13,20 +11,17 @@
 
 namespace kx::framework {
 
-KX_REGISTER_COMPONENT_AS(LuaManager, "LuaManager");
-
 namespace {
 
-std::vector<LuaManager::Binder>& Binders() {
-    static std::vector<LuaManager::Binder> binders;
-    return binders;
+LuaManager::Binder& ApplicationBinder() {
+    static LuaManager::Binder binder;
+    return binder;
 }
 
 } // namespace
 
-bool LuaManager::AddBinder(Binder binder) {
-    Binders().push_back(std::move(binder));
-    return true;
+void LuaManager::SetBinder(Binder binder) {
+    ApplicationBinder() = std::move(binder);
 }
 
 void LuaManager::LogException(std::string_view text) {
@@ -58,10 +53,8 @@ void LuaManager::Open() {
     m_lua->AddSearcher(&LuaScriptLoader::FindModule);
 
     m_fireBeat = LuaLooper::InstallBeats(L);
-    BindEngineTypes(L);
-    BindAppFacade(L);
-    for (const Binder& bind : Binders())
-        bind(L);
+    BindFrameworkLua(L);
+    if (const Binder& bind = ApplicationBinder()) bind(L);
 }
 
 bool LuaManager::InitStart(bool newContentDownloaded, const LuaStartup& startup) {

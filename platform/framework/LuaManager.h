@@ -1,8 +1,9 @@
 #pragma once
 // The Lua host: owns the one Lua state of the application (the facade's manager "LuaManager").
 // The state opens when the component wakes: `require` and DoFile find scripts through
-// LuaScriptLoader, the per-frame beats are defined (LuaLooper) and every registered binder adds
-// its classes. Main thread only.
+// LuaScriptLoader, the per-frame beats are defined (LuaLooper), the framework's own classes are
+// bound (BindFrameworkLua) and then the application's binder adds its classes (the shell's binds
+// its modules in their written order, src/boot/ShellModules.h). Main thread only.
 //
 // Errors: DoFile, DoString and CallFunction throw a script error as lua::LuaException (its text
 // is the message, "\nstack traceback:\n" and the traceback). SafeCall and the start log it
@@ -33,10 +34,11 @@ class LuaManager : public engine::Behaviour {
 public:
     static constexpr std::string_view kManagerName = "LuaManager";
 
-    // Adds classes and functions to a new Lua state. Binders run in registration order on every
-    // state the host opens (also after Restart). Returns true, for static registration.
+    // Adds the application's classes and functions to a new Lua state: runs on every state the
+    // host opens (also after Restart), after the framework's own classes. Setting it again
+    // replaces it; an empty binder binds nothing more.
     using Binder = std::function<void(lua_State* L)>;
-    static bool AddBinder(Binder binder);
+    static void SetBinder(Binder binder);
 
     // "LuaException: <text>" to the engine log at exception level.
     static void LogException(std::string_view text);

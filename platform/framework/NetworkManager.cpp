@@ -1,14 +1,11 @@
 #include "platform/framework/NetworkManager.h"
 
-#include "platform/engine/ComponentRegistry.h"
 #include "platform/framework/AppFacade.h"
 
 #include <deque>
 #include <mutex>
 
 namespace kx::framework {
-
-KX_REGISTER_COMPONENT_AS(NetworkManager, "NetworkManager");
 
 namespace {
 std::mutex g_mutex;

@@ -1,12 +1,10 @@
 #include "platform/framework/ThreadManager.h"
 
-#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/MainThreadDispatcher.h"
 #include "platform/engine/RunLogged.h"
 
 namespace kx::framework {
-
-KX_REGISTER_COMPONENT_AS(ThreadManager, "ThreadManager");
 
 void ThreadManager::Awake() {
     m_worker = std::thread(&ThreadManager::Run, this);

@@ -1,14 +1,12 @@
 #include "platform/framework/TimerManager.h"
 
-#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/RunLogged.h"
 #include "platform/engine/Time.h"
 
 #include <algorithm>
 
 namespace kx::framework {
-
-KX_REGISTER_COMPONENT_AS(TimerManager, "TimerManager");
 
 int TimerManager::AddTimer(float interval, std::function<void()> action, bool unscaled) {
     m_timers.push_back(Timer{m_nextId, interval, unscaled, std::move(action)});

@@ -18,11 +18,8 @@ template <class T> struct kx::lua::WeakHandleTraits<kx::kelp::Ref<T>> {
 
 namespace kx::kelp {
 
-// Registers every toolkit class with the state.
-void RegisterLua(lua_State* L);
-
 namespace lua_bindings {
-// One per *_lua.cpp file, in the order RegisterLua calls them (bases before derived classes).
+// One per *_lua.cpp file, in the order BindKelpLua calls them (bases before derived classes).
 void RegisterObjects(lua_State* L);
 void RegisterControllers(lua_State* L);
 void RegisterTransitions(lua_State* L);

@@ -1,7 +1,6 @@
 #include "platform/kelp/Toolkit.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/RunAtLoad.h"
 #include "platform/engine/Time.h"
 #include "platform/kelp/FontManager.h"
 #include "platform/kelp/GRoot.h"
@@ -19,8 +18,6 @@ namespace {
 
 // Lives as long as the installed hook: Engine::Reset drops the hook, and with it this token.
 std::weak_ptr<int> g_installed;
-
-KX_RUN_AT_LOAD(Toolkit::Install);
 
 } // namespace
 

@@ -6,8 +6,9 @@ class Toolkit {
 public:
     // Adds the frame hook that advances timers and tweens after the behaviours' Update (on the
     // engine clock: timers on unscaled time, tweens on the time each one runs on). It is also
-    // installed by itself when the engine runs its load-time functions, so after Engine::Reset
-    // the next Tick puts it back. Installing again while the hook is in place does nothing.
+    // installed when the engine runs its load-time functions once RegisterKelpComponents has
+    // run, so after Engine::Reset the next Tick puts it back. Installing again while the hook is in place
+    // does nothing.
     static void Install();
     // One step of timers then tweens; what the hook runs each frame.
     static void Update(double deltaTime, double unscaledDeltaTime);

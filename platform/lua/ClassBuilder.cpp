@@ -114,6 +114,45 @@ int ObjectToString(lua_State* L) {
     return 1;
 }
 
+constexpr const char* kBoundKey = "kx.lua.boundclasses"; // cls, in the order first registered
+constexpr const char* kLateKey = "kx.lua.extendedlate";  // [cls] = true
+
+void PushRecordTable(lua_State* L, const char* key) {
+    lua_getfield(L, LUA_REGISTRYINDEX, key);
+    if (lua_istable(L, -1)) return;
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_pushvalue(L, -1);
+    lua_setfield(L, LUA_REGISTRYINDEX, key);
+}
+
+// Notes a class's first registration, or a reopening after a class derived from it was
+// registered (that class took over the members as they were then).
+void RecordOpen(lua_State* L, const ClassInfo& cls, bool reopened) {
+    PushRecordTable(L, kBoundKey);
+    const int count = static_cast<int>(lua_objlen(L, -1));
+    if (!reopened) {
+        lua_pushlightuserdata(L, const_cast<ClassInfo*>(&cls));
+        lua_rawseti(L, -2, count + 1);
+        lua_pop(L, 1);
+        return;
+    }
+    bool derivedBound = false;
+    for (int i = 1; i <= count && !derivedBound; ++i) {
+        lua_rawgeti(L, -1, i);
+        const auto* other = static_cast<const ClassInfo*>(lua_touserdata(L, -1));
+        lua_pop(L, 1);
+        derivedBound = other != &cls && IsA(other, &cls);
+    }
+    lua_pop(L, 1);
+    if (!derivedBound) return;
+    PushRecordTable(L, kLateKey);
+    lua_pushlightuserdata(L, const_cast<ClassInfo*>(&cls));
+    lua_pushboolean(L, 1);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+}
+
 // Metamethods shared by every class; __eq must be the very same function for Lua 5.1 to call it
 // on objects of two different classes.
 void SetSharedMetamethod(lua_State* L, const char* event, lua_CFunction function) {
@@ -227,7 +266,9 @@ void OpenClass(lua_State* L, const ClassInfo& cls, const ClassInfo* base) {
     KX_LUA_STACK_GUARD(L);
     if (base && !HasMetatable(L, base))
         throw std::logic_error("register the Lua class " + base->name + " before " + cls.name);
-    if (!HasMetatable(L, &cls)) CreateClass(L, cls, base);
+    const bool reopened = HasMetatable(L, &cls);
+    if (!reopened) CreateClass(L, cls, base);
+    RecordOpen(L, cls, reopened);
     if (base)
         for (const ClassSlot slot : {kMethodsSlot, kPropertiesSlot, kStaticPropertiesSlot})
             Inherit(L, cls, *base, slot);
@@ -244,6 +285,23 @@ void AddMember(lua_State* L, const ClassInfo& cls, ClassSlot slot, std::string_v
 } // namespace kx::lua::detail
 
 namespace kx::lua {
+
+std::vector<ClassRecord> BoundClasses(lua_State* L) {
+    KX_LUA_STACK_GUARD(L);
+    std::vector<ClassRecord> classes;
+    detail::PushRecordTable(L, detail::kBoundKey);
+    detail::PushRecordTable(L, detail::kLateKey);
+    const int count = static_cast<int>(lua_objlen(L, -2));
+    for (int i = 1; i <= count; ++i) {
+        lua_rawgeti(L, -2, i);
+        const auto* cls = static_cast<const ClassInfo*>(lua_touserdata(L, -1));
+        lua_rawget(L, -2);
+        classes.push_back({cls, lua_toboolean(L, -1) != 0});
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 2);
+    return classes;
+}
 
 EnumBuilder::EnumBuilder(lua_State* L, std::string_view name) : L_(L), name_(name) {
     lua_pushlstring(L_, name_.data(), name_.size());

@@ -20,6 +20,7 @@
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 namespace kx::lua {
 
@@ -134,6 +135,15 @@ void OpenClass(lua_State* L, const ClassInfo& cls, const ClassInfo* base);
 void AddMember(lua_State* L, const ClassInfo& cls, ClassSlot slot, std::string_view name);
 
 } // namespace detail
+
+// What a state has bound, to check the order bindings run in: every class in the order it was
+// first registered, and whether members were added to it after a class derived from it was
+// registered (that class took over its base's members as they were then, so it misses those).
+struct ClassRecord {
+    const ClassInfo* cls = nullptr;
+    bool extendedAfterSubclass = false;
+};
+std::vector<ClassRecord> BoundClasses(lua_State* L);
 
 template <class T, class Base = void> class ClassBuilder {
 public:

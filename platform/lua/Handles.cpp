@@ -39,6 +39,16 @@ void LuaRef::Push(lua_State* L) const {
         lua_pushnil(L);
 }
 
+bool LuaRef::RawEquals(const LuaRef& other) const {
+    if (!IsValid() || !other.IsValid() || slot_->link != other.slot_->link) return false;
+    if (slot_ == other.slot_) return true;
+    lua_State* L = slot_->link->State();
+    StackRestore restore(L);
+    PushReferenced(L);
+    other.PushReferenced(L);
+    return lua_rawequal(L, -1, -2) != 0;
+}
+
 LuaFunction LuaFunction::At(lua_State* L, int idx) {
     if (lua_isnoneornil(L, idx)) return {};
     if (!lua_isfunction(L, idx)) throw Expected("function", L, idx);

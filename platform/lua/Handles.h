@@ -96,6 +96,8 @@ public:
     void Dispose();
     // Pushes the value; nil when the handle is invalid or L belongs to another state.
     void Push(lua_State* L) const;
+    // Both handles are valid and refer to the same Lua value (primitive equality, no metamethods).
+    bool RawEquals(const LuaRef& other) const;
 
 protected:
     // References the value at idx of L, which must belong to a LuaState.

@@ -1,7 +1,6 @@
 #include "src/boot/AppConst.h"
 #include "src/boot/Boot_lua.h"
 
-#include "platform/framework/LuaManager.h"
 #include "platform/lua/ClassBuilder.h"
 
 namespace kx {
@@ -30,9 +29,5 @@ void BindAppConst(lua_State* L) {
         .StaticProperty("SocketPort", &AppConst::SocketPort)
         .StaticProperty("SocketAddress", &AppConst::SocketAddress);
 }
-
-namespace {
-[[maybe_unused]] const bool kBound = framework::LuaManager::AddBinder(&BindAppConst);
-} // namespace
 
 } // namespace kx

@@ -20,6 +20,9 @@ public:
     static constexpr std::string_view kContentAllowInsecureHttp = "content.allowInsecureHttp";
     // Seconds a content transfer may receive nothing before it fails (default 30; 0 = no limit).
     static constexpr std::string_view kContentStallSeconds = "content.stallSeconds";
+    // The native SDK core's script file (docs/formats.md); unset, the core plays an
+    // always-online platform.
+    static constexpr std::string_view kSdkScript = "sdk.script";
 
     static void Set(std::string_view key, std::string value);
     // The value, or `fallback` when the key is not set.

@@ -7,4 +7,8 @@ namespace kx {
 // application load; calling it again changes nothing.
 void InstallBootHooks();
 
+// Applies the deployment settings the content package reads (plain HTTP allowed or not). At
+// application load, not in Main's Awake: the boot scene may update content before Main exists.
+void ApplyContentSettings();
+
 } // namespace kx

@@ -1,21 +1,21 @@
 #include "src/boot/GameManager.h"
 
 #include "platform/engine/Application.h"
-#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Debug.h"
 #include "platform/framework/AppFacade.h"
 #include "platform/framework/LuaManager.h"
+#include "src/boot/AppConst.h"
 #include "src/scriptbridge/ScriptEntries.h"
 #include "src/scriptbridge/Util.h"
+#include "src/services/LuaReloadHelper.h"
 #include "src/ui/ExUIPackage.h"
 
 namespace kx {
 
-KX_REGISTER_COMPONENT(GameManager);
-
 void GameManager::Awake() {
     m_lowMemoryConnection = engine::Application::lowMemory().Connect([this] { CallLowMemoryWarning(); });
     engine::DontDestroyOnLoad(gameObject());
+    if (AppConst::DebugMode) LuaReloadHelper::Init();
 }
 
 void GameManager::CallLowMemoryWarning() {

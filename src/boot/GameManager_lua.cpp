@@ -3,8 +3,8 @@
 
 #include "platform/engine/Component.h"
 #include "platform/framework/LuaEngineRefs.h"
-#include "platform/framework/LuaManager.h"
 #include "platform/lua/ClassBuilder.h"
+#include "platform/lua/Handles.h"
 
 namespace kx {
 
@@ -14,9 +14,5 @@ void BindGameManager(lua_State* L) {
         .Property("onApplicationQuitCallback", &GameManager::onApplicationQuitCallback)
         .Property("onApplicationPauseCallback", &GameManager::onApplicationPauseCallback);
 }
-
-namespace {
-[[maybe_unused]] const bool kBound = framework::LuaManager::AddBinder(&BindGameManager);
-} // namespace
 
 } // namespace kx

@@ -2,10 +2,8 @@
 
 #include "platform/crashagent/CrashAgent.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Input.h"
-#include "platform/engine/RunAtLoad.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/content/BundleFormat.h"
@@ -27,6 +25,7 @@
 #include "src/scriptbridge/ScriptEntries.h"
 #include "src/scriptbridge/Util.h"
 #include "src/sdk/Runloop.h"
+#include "src/sdk/SdkComponents.h"
 #include "src/ui/ExUIPackage.h"
 #include "src/ui/startup/HealthTipsView.h"
 #include "src/ui/startup/TipCenter.h"
@@ -36,27 +35,9 @@
 
 namespace kx {
 
-KX_REGISTER_COMPONENT(Main);
-
 namespace {
 
 constexpr const char* kResourceInitFinish = "onResourceInitFinish";
-
-// At load, not in Awake: the boot scene may update content before this component exists.
-void ApplyContentSettings() {
-    TransportPolicy::AllowInsecureHttp = AppSettings::GetBool(AppSettings::kContentAllowInsecureHttp);
-    if (AppSettings::Has(AppSettings::kContentStallSeconds)) {
-        const std::string text = AppSettings::Get(AppSettings::kContentStallSeconds);
-        char* end = nullptr;
-        const double seconds = std::strtod(text.c_str(), &end);
-        if (end != text.c_str() && *end == '\0' && seconds >= 0 && std::isfinite(seconds))
-            Download::StallLimit = seconds;
-        else
-            engine::Debug::LogWarning("Ignored " + std::string(AppSettings::kContentStallSeconds) + " \"" + text +
-                                      "\": not a number of seconds");
-    }
-}
-KX_RUN_AT_LOAD(ApplyContentSettings);
 
 } // namespace
 

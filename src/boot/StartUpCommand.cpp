@@ -10,8 +10,12 @@
 #include "src/boot/GameManager.h"
 #include "src/boot/SocketCommand.h"
 #include "src/net/UrlManager.h"
+#include "src/pools/ObjectPoolManager.h"
+#include "src/resources/ResourceManager.h"
 #include "src/scenes/LevelManager.h"
 #include "src/scriptbridge/Util.h"
+#include "src/services/AlarmClockManager.h"
+#include "src/services/SoundManager.h"
 
 namespace kx {
 
@@ -32,15 +36,15 @@ constexpr StartUpCommand::ManagerSlot kManagerSlots[] = {
     Slot<LevelManager>(),
     Slot<UrlManager>(),
     Slot<framework::LuaManager>(),
-    {"SoundManager", nullptr},
+    Slot<SoundManager>(),
     Slot<framework::TimerManager>(),
     Slot<framework::NetworkManager>(),
-    {"ResourceManager", nullptr},
+    Slot<ResourceManager>(),
     Slot<framework::ThreadManager>(),
-    {"ObjectPoolManager", nullptr},
+    Slot<ObjectPoolManager>(),
     Slot<GameManager>(),
     {"BattleObjectManager", nullptr},
-    {"AlarmClock", nullptr},
+    Slot<AlarmClockManager>(),
     Slot<framework::DebugManager>(),
 };
 

@@ -1,6 +1,5 @@
 #include "src/boot/Startup.h"
 
-#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/GameObject.h"
@@ -15,8 +14,6 @@
 #include "src/util/text/Text.h"
 
 namespace kx {
-
-KX_REGISTER_COMPONENT(Startup);
 
 void Startup::VisitFields(engine::FieldVisitor& visitor) {
     visitor.Field("downloadURL", downloadURL);

@@ -2,7 +2,7 @@
 
 namespace kx {
 
-void BindContent(lua_State* L) {
+void BindContentLua(lua_State* L) {
     BindOperation(L);
     BindLoadable(L);
     BindSkiffInfo(L);

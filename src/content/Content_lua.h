@@ -5,11 +5,11 @@
 namespace kx {
 
 // The content package as the scripts see it: `Operation`, `Loadable`, `SkiffInfo` and the
-// enumerations `OperationStatus` and `LoadableStatus`. Register it before any class derived
+// enumerations `OperationStatus` and `LoadableStatus`. Bind it before any class derived
 // from Operation or Loadable.
-void BindContent(lua_State* L);
+void BindContentLua(lua_State* L);
 
-// The parts of BindContent.
+// The parts of BindContentLua.
 void BindOperation(lua_State* L); // with OperationStatus
 void BindLoadable(lua_State* L);  // with LoadableStatus
 void BindSkiffInfo(lua_State* L);

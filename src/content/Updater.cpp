@@ -2,16 +2,12 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
-#include "platform/engine/RunAtLoad.h"
 #include "src/content/ContentClock.h"
 #include "src/content/Download.h"
 #include "src/content/Loadable.h"
 #include "src/content/Operation.h"
 
 namespace kx {
-
-KX_REGISTER_COMPONENT(Updater);
-KX_RUN_AT_LOAD(Updater::EnsureCreated);
 
 bool Updater::busy() {
     return NowMilliseconds() - time >= maxUpdateTimeSlice;

@@ -1,8 +1,10 @@
+#include "src/net/Net_lua.h"
+
 #include "src/net/NetLua.h"
 
 namespace kx {
 
-void RegisterNetLua(lua_State* L) {
+void BindNetLua(lua_State* L) {
     net_lua::RegisterHttp(L);
     net_lua::RegisterZiviClient(L);
     net_lua::RegisterUrlManager(L);

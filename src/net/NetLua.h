@@ -6,14 +6,9 @@
 
 struct lua_State;
 
-namespace kx {
+namespace kx {} // namespace kx
 
-// Adds the network classes to a Lua state: ZiviClient, ZiviMain, clientZiviApp, HttpData,
-// HTTPRequest, HTTPResponse, UrlManager. The engine's Component must be bound first.
-void RegisterNetLua(lua_State* L);
-
-} // namespace kx
-
+// The parts of BindNetLua (Net_lua.h).
 namespace kx::net_lua {
 
 void RegisterZiviClient(lua_State* L);

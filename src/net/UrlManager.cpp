@@ -6,7 +6,6 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/AtomicFile.h"
-#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Debug.h"
 
 #include <rapidjson/document.h>
@@ -33,8 +32,6 @@ void ReadField(const rapidjson::Value& object, const char* name, std::string& fi
 }
 
 } // namespace
-
-KX_REGISTER_COMPONENT(UrlManager);
 
 void UrlManager::OnInitUrl() {
     m_serverConfig = ServerConfig{};

@@ -2,13 +2,10 @@
 
 #include "src/net/ZiviClient.h"
 
-#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Object.h"
 
 namespace kx {
-
-KX_REGISTER_COMPONENT(ZiviMain);
 
 void ZiviMain::Awake() {
     engine::DontDestroyOnLoad(this);

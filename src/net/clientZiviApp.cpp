@@ -5,15 +5,12 @@
 #include "src/net/NetMessageEvent.h"
 #include "src/util/text/Text.h"
 
-#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Exceptions.h"
 
 #include <stdexcept>
 
 namespace kx {
-
-KX_REGISTER_COMPONENT(clientZiviApp);
 
 void clientZiviApp::Start() {
     engine::Debug::Log("===--- 222 clientapp::start()");

@@ -1,7 +1,5 @@
 #include "src/resources/Asset.h"
 
-#include "platform/engine/RunAtLoad.h"
-#include "platform/framework/LuaManager.h"
 #include "src/content/Logger.h"
 #include "src/resources/ResourceHooks.h"
 
@@ -41,10 +39,6 @@ void EraseFromCache(const Asset::Ptr& handle) {
 }
 
 } // namespace
-
-// Registered from here, the file every user of the resources links, so the hooks are never left out.
-KX_RUN_AT_LOAD(InstallResourceHooks);
-[[maybe_unused]] static const bool kBound = framework::LuaManager::AddBinder(&BindResources);
 
 Asset::Asset(std::string path, AssetType type) : type(type) {
     pathOrURL = std::move(path);

@@ -2,7 +2,6 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/content/AudioClip.h"
-#include "platform/engine/content/ContentLua.h"
 #include "platform/engine/content/Material.h"
 #include "platform/engine/content/Sprite.h"
 #include "platform/engine/content/TextAsset.h"
@@ -45,10 +44,6 @@ std::optional<engine::AssetType> ScriptTypeAt(lua_State* L, int idx) {
 }
 
 } // namespace
-
-void BindAssetObjects(lua_State* L) {
-    engine::RegisterContentLua(L);
-}
 
 } // namespace kx
 

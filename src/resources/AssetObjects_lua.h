@@ -6,10 +6,8 @@
 
 namespace kx {
 
-// The engine's asset classes as the scripts see them (`TextAsset` text and bytes, `Texture2D`,
-// `Sprite`, `AudioClip`, `Material`), held weakly: an unloaded asset reads as nil. The
-// bindings are the engine's (engine::RegisterContentLua).
-void BindAssetObjects(lua_State* L);
+// The engine's asset classes (`TextAsset`, `Texture2D`, `Sprite`, `AudioClip`, `Material`) are
+// bound by the Lua host itself (framework::BindEngineAssets); these converters hand them out.
 
 // A loaded engine object, pushed to Lua as its own class (`GameObject`, `TextAsset`, ...).
 struct ScriptObject {

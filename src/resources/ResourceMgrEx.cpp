@@ -15,8 +15,6 @@
 
 namespace kx {
 
-KX_REGISTER_COMPONENT(ResourceMgrEx);
-
 namespace {
 
 std::string ResourcePath(const std::string& name, std::string_view suffix) {

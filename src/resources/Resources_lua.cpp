@@ -1,18 +1,17 @@
-#include "src/content/Content_lua.h"
-#include "src/resources/AssetObjects_lua.h"
+#include "src/resources/Resources_lua.h"
+
 #include "src/resources/Asset_lua.h"
 #include "src/resources/InstantiateObject_lua.h"
-#include "src/resources/ResourceHooks.h"
+#include "src/resources/ResourceManager_lua.h"
 #include "src/resources/ResourceMgrEx_lua.h"
 
 namespace kx {
 
-void BindResources(lua_State* L) {
-    BindAssetObjects(L);
-    BindContent(L);
+void BindResourcesLua(lua_State* L) {
     BindAsset(L);
     BindInstantiateObject(L);
     BindResourceMgrEx(L);
+    BindResourceManager(L);
 }
 
 } // namespace kx

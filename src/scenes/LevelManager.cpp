@@ -14,8 +14,6 @@
 
 namespace kx {
 
-KX_REGISTER_COMPONENT(LevelManager);
-
 void LevelManager::LoadLevel(int index, lua::LuaFunction callback, bool bNeedLoading) {
     if (_switchCount < 5) {
         ++_switchCount;

@@ -1,13 +1,13 @@
 #include "src/scenes/LevelManager.h"
-#include "src/scenes/SceneHooks.h"
 #include "src/scenes/SceneName.h"
+#include "src/scenes/Scenes_lua.h"
 
 #include "platform/kelp/KelpLua.h"
 #include "platform/lua/ClassBuilder.h"
 
 namespace kx {
 
-void BindScenes(lua_State* L) {
+void BindScenesLua(lua_State* L) {
     lua::EnumBuilder(L, "SceneName")
         .Value("ScMain", SceneName::ScMain)
         .Value("ScMainUI", SceneName::ScMainUI)

@@ -4,12 +4,9 @@
 #include "platform/engine/FieldVisitor.h"
 #include "src/content/Download.h"
 #include "src/scenes/Scene.h"
-#include "src/util/text/Utility.h"
 #include "src/util/text/Text.h"
 
 namespace kx {
-
-KX_REGISTER_COMPONENT(PreloadManager);
 
 void PreloadManager::VisitFields(engine::FieldVisitor& visitor) {
     Behaviour::VisitFields(visitor);
@@ -36,9 +33,9 @@ void PreloadManager::Update() {
         const uint64_t downloaded = Download::TotalDownloadedBytes();
         const uint64_t total = Download::TotalSize();
         SetVisible(true);
-        progressBar->SetMessage("资源下载中..." + Utility::FormatBytes(downloaded) + "/" +
-                                Utility::FormatBytes(total) + "(速度 " +
-                                Utility::FormatBytes(Download::TotalBandwidth) + "/s)");
+        progressBar->SetMessage("资源下载中..." + text::FormatBytes(downloaded) + "/" +
+                                text::FormatBytes(total) + "(速度 " +
+                                text::FormatBytes(Download::TotalBandwidth) + "/s)");
         progressBar->SetProgress(total > 0 ? static_cast<float>(downloaded) / static_cast<float>(total)
                                            : 0.0f);
     } else if (sceneLoading && Scene::current) {

@@ -1,8 +1,6 @@
 #include "src/scenes/Scene.h"
 
 #include "platform/engine/Exceptions.h"
-#include "platform/engine/RunAtLoad.h"
-#include "platform/framework/LuaManager.h"
 #include "src/content/Versions.h"
 #include "src/scenes/SceneHooks.h"
 #include "src/util/text/Text.h"
@@ -10,10 +8,6 @@
 #include <algorithm>
 
 namespace kx {
-
-// Registered from here, the file every user of the scenes links, so the hooks are never left out.
-KX_RUN_AT_LOAD(InstallSceneHooks);
-[[maybe_unused]] static const bool kBound = framework::LuaManager::AddBinder(&BindScenes);
 
 Scene::Scene(std::string path, bool additive)
     : loadSceneMode(additive ? engine::LoadSceneMode::Additive : engine::LoadSceneMode::Single) {

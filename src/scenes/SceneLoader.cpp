@@ -5,8 +5,6 @@
 
 namespace kx {
 
-KX_REGISTER_COMPONENT(SceneLoader);
-
 void SceneLoader::VisitFields(engine::FieldVisitor& visitor) {
     Behaviour::VisitFields(visitor);
     visitor.Field("scene", scene);

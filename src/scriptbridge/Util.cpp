@@ -1,7 +1,5 @@
 #include "src/scriptbridge/Util.h"
 
-#include "src/scriptbridge/Util_lua.h"
-
 #include "platform/engine/Application.h"
 #include "platform/engine/AtomicFile.h"
 #include "platform/engine/Debug.h"
@@ -32,9 +30,6 @@ struct HostLookup {
     engine::Ref<framework::LuaManager> host;
 };
 constinit HostLookup g_hostLookup;
-
-// Registered from here, the file every user of Util links, so the binding is never left out.
-[[maybe_unused]] const bool kBound = framework::LuaManager::AddBinder(&BindUtil);
 
 std::string Hex(const unsigned char* bytes, unsigned length) {
     static const char digits[] = "0123456789abcdef";

@@ -3,8 +3,7 @@
 
 namespace kx {
 
-// The global `Util` table with every member the scripts use. Registered with the Lua host, so
-// every state it opens has it.
+// The global `Util` table with every member the scripts use (part of BindScriptbridgeLua).
 void BindUtil(lua_State* L);
 
 } // namespace kx

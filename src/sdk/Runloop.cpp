@@ -1,6 +1,5 @@
 #include "src/sdk/Runloop.h"
 
-#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MainThread.h"
@@ -8,8 +7,6 @@
 #include "platform/engine/Transform.h"
 
 namespace kx {
-
-KX_REGISTER_COMPONENT(Runloop);
 
 Runloop* Runloop::Instance() {
     {

@@ -40,6 +40,11 @@ public:
     void RecycleObserver(ObserverPtr observer);
 
     static bool isDestroyed() { return s_isDestroy.load(); }
+    // How many observers wait for the next frame. Any thread.
+    std::size_t queuedCount() {
+        std::lock_guard lock(m_lock);
+        return m_queue.size();
+    }
 
 protected:
     void Awake() override;

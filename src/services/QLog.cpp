@@ -1,15 +1,12 @@
 #include "src/services/QLog.h"
 
 #include "platform/engine/Application.h"
-#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/FieldVisitor.h"
 #include "src/services/QFileLogOutput.h"
 
 #include <unistd.h>
 
 namespace kx {
-
-KX_REGISTER_COMPONENT_AS(QLog, "QLog");
 
 void QLog::Assert(bool condition, std::string_view info) {
     if (!condition) engine::Debug::LogError(info);

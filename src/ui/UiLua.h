@@ -2,14 +2,9 @@
 
 #include "platform/lua/LuaApi.h"
 
-namespace kx {
+namespace kx {} // namespace kx
 
-// The scripts' `ExUIPackage` and `ExLoader`. The toolkit's classes (kelp::RegisterLua) and the
-// engine's asset classes (BindAssetObjects, for `Texture2D`) must be registered first.
-void BindUi(lua_State* L);
-
-} // namespace kx
-
+// The parts of BindUiLua (Ui_lua.h).
 namespace kx::ui_lua {
 
 void BindExUIPackage(lua_State* L);

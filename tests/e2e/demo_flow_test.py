@@ -2,10 +2,16 @@
 """The demo game end to end: kxserve on loopback serves content v2, the configuration reply and
 the game server; kxshell boots the demo package against a data directory. The first run shows
 the notice, downloads v2, hands over to the scripts and gets the login reply; a second run on the
-same data directory downloads nothing.
+same data directory downloads nothing. The login goes through the platform SDK first: the SDK
+core calls back on its own thread, the scripts' handler runs on the main thread at a later frame,
+and only then does the demo connect to the game server. The second run turns on the demo switch
+that raises a script error after the login, which must reach the SDK core as a crash report in
+the data directory.
 
 usage: demo_flow_test.py BUILD_DIR SOURCE_DIR
 """
+import array
+import json
 import pathlib
 import re
 import shutil
@@ -33,10 +39,39 @@ BOOT_LINES = [
     "demo: Main, content v2",
     "Lua.DoFile main after cost time: ",
     "demo: GoToLoginUI",
+    "demo: sdk login at frame ",
     "demo: EndLoadingHandler",
+    "===-PELK.Account.cs CAccountDidLoginFinished errorCode=0",
+    "===-PELK.SDKSyncEvent.cs Post logoutFrom = 0 eventType = 10",
+    "===-PELK.SDKSyncEvent.cs Operate()",
+    "===-PELK.Account.cs Operate account.DidLoginFinishedCallback logoutFrom=0 eventType=10",
+    "demo: sdk login finished at frame ",
+    "demo: connecting to ",
     "demo: login reply code 1 name 勇者",
 ]
+# The login screen's pooled model and the bundle manager's badge with its dependency.
+MODEL_LINES = [
+    "demo: model LoginHero(Clone) from pool LoginHero",
+    "demo: bundle badge gave Badge",
+    "3 assetbundle(s) in memory before unloading models/badge.bundle",
+    "models/badge.bundle has been unloaded successfully",
+    "shared/emblem.bundle has been unloaded successfully",
+    "1 assetbundle(s) in memory after unloading models/badge.bundle",
+    "demo: model returned to pool LoginHero, idle 1",
+]
+
+SCRIPT_ERROR = "demo: a script error after the login"
+CRASH_REPORTS = "sdk-crashreports.jsonl"
 STALE = "assets_ressource_stale_00000000.bundle"
+# The services part of the demo (ServicesDemo.lua.txt), in the order it logs.
+SERVICES_LINES = [
+    "demo: music Sound/LoginTheme",
+    "demo: login reply code 1 name 勇者",
+    "demo: music cross-fades to Sound/LoginTheme2",
+    "demo: tween reached KX 演示 100%",
+    "demo: alarm rang at ",
+    "demo: quitting",
+]
 
 
 class Failure(Exception):
@@ -80,11 +115,11 @@ class Server:
         self.process.wait(timeout=20)
 
 
-def run_shell(build, data, server):
+def run_shell(build, data, server, extra=()):
     started = time.monotonic()
     result = subprocess.run(
         [str(build / "tools/kxshell/kxshell"), "--app", str(build / "demo/kxdemo.apk"), "--data", str(data),
-         "--seconds", "60", "--setting", "config.host=" + server.url + "/config"],
+         "--seconds", "60", "--setting", "config.host=" + server.url + "/config", *extra],
         stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=90)
     print(f"kxshell ran {time.monotonic() - started:.1f} s, exit status {result.returncode}")
     check(result.returncode == 0, f"kxshell exit status {result.returncode}\n{result.stdout}\n{result.stderr}")
@@ -112,6 +147,52 @@ def check_in_order(text, lines):
         at = found + len(line)
 
 
+def wav_floats(path):
+    """The samples of a 32-bit float WAV file (the runner's sound output) and its rate."""
+    data = path.read_bytes()
+    check(data[:4] == b"RIFF" and data[8:12] == b"WAVE", f"{path} is not a WAV file")
+    at, rate, samples = 12, 0, None
+    while at + 8 <= len(data):
+        kind, size = data[at:at + 4], int.from_bytes(data[at + 4:at + 8], "little")
+        body = data[at + 8:at + 8 + size]
+        if kind == b"fmt ":
+            check(int.from_bytes(body[0:2], "little") == 3, "the sound file is not float PCM")
+            rate = int.from_bytes(body[4:8], "little")
+        elif kind == b"data":
+            samples = array.array("f", body[:len(body) // 4 * 4])
+        at += 8 + size + (size & 1)
+    check(rate == 48000 and samples is not None, f"{path}: rate {rate}, data {samples is not None}")
+    return samples
+
+
+def check_services(log, result, sound):
+    check_in_order(log, SERVICES_LINES)
+    check("找不到音频文件" not in log and "AudioClip null" not in log, "a demo sound clip did not load")
+    check("闹钟：2 秒到了" in result.stdout, "the alarm's line is not on the login screen")
+    samples = wav_floats(sound)
+    seconds = len(samples) / 2 / 48000
+    check(seconds > 3, f"the sound file holds {seconds:.2f} s, less than the login screen was up")
+    loudest = max(abs(v) for v in samples)
+    check(0.01 < loudest <= 1.0, f"the sound file's peak is {loudest}: no music, or clipped")
+
+
+def check_sdk_login(log):
+    """The platform login's handler ran on the main thread at a later frame than the login, and
+    the game server was contacted only after it."""
+    asked = re.search(r"demo: sdk login at frame (\d+)", log)
+    done = re.search(r"demo: sdk login finished at frame (\d+) on the main thread, account 10001", log)
+    check(asked and done, "the platform login did not finish on the main thread")
+    check(int(done.group(1)) > int(asked.group(1)), "the login handler ran in the frame of the login itself")
+    check(log.find("demo: connecting to ") > done.end(), "the demo connected before the platform login ended")
+
+
+def crash_reports(data):
+    path = data / CRASH_REPORTS
+    if not path.exists():
+        return []
+    return [json.loads(line) for line in path.read_text(encoding="utf-8").splitlines() if line.strip()]
+
+
 def first_run(build, data, server):
     builtin = files(build / "demo/app/assets/Bundles")
     served = files(build / "demo/server/Bundles/Android")
@@ -119,11 +200,19 @@ def first_run(build, data, server):
     downloads.mkdir(parents=True)
     (downloads / STALE).write_bytes(b"left from an older build")
 
-    run_shell(build, data, server)
+    sound = data / "Log" / "demo-audio.wav"
+    sound.parent.mkdir(parents=True)
+    result = run_shell(build, data, server, ["--audio-out", str(sound)])
     log = new_log(data, set())
     check_in_order(log, BOOT_LINES)
+    check_in_order(log, MODEL_LINES)
+    check("<LoginHero(Clone)>" in result.stdout, "the screen view does not show the pooled model")
+    check_services(log, result, sound)
     check("Success to download " + server.url + "/Bundles/Android/kx" in log, "the manifest was not downloaded")
     check("no application id is set" not in log, "the crash-report id of the app's settings file was not used")
+    check_sdk_login(log)
+    check(not any(SCRIPT_ERROR in r["reason"] for r in crash_reports(data)),
+          "the script error was raised without its demo switch")
 
     # Exactly v2's manifest and the bundles v1 does not have; the stale file is gone.
     expected = {"kx", "kx.version"} | {name for name in served if name.endswith(".bundle") and name not in builtin}
@@ -138,8 +227,13 @@ def first_run(build, data, server):
 
 def second_run(build, data, server, before):
     known = {p.name for p in (data / "Log").glob("KX_*.txt")}
-    run_shell(build, data, server)
+    run_shell(build, data, server, ["--setting", "demo.scriptErrorAfterLogin=true"])
     log = new_log(data, known)
+    check_sdk_login(log)
+    reports = [r for r in crash_reports(data) if SCRIPT_ERROR in r["reason"]]
+    check(len(reports) == 1, f"expected one crash report of the script error in {data / CRASH_REPORTS}")
+    check(reports[0]["name"] == "LuaException" and reports[0]["category"] == 4 and not reports[0]["terminate"],
+          f"the script error's crash report reads {reports[0]}")
     # Only the server's version file is fetched, and it says the local manifest is current.
     fetched = re.findall(r"Success to download (\S+)", log)
     check(fetched == [server.url + "/Bundles/Android/kx.version"], f"the second run downloaded {fetched}")

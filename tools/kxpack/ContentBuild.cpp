@@ -4,6 +4,7 @@
 #include "src/content/Manifest.h"
 #include "src/content/SafeName.h"
 #include "src/util/text/Text.h"
+#include "tools/kxpack/ContentCheck.h"
 #include "tools/kxpack/PackRules.h"
 
 #include <fmt/format.h>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <fstream>
 #include <map>
 #include <stdexcept>
@@ -144,6 +146,16 @@ void WriteBundle(PackedBundle& bundle, const fs::path& projectDir, const fs::pat
 
 } // namespace
 
+std::optional<int32_t> LastVersion(const fs::path& contentDir, const std::string& manifestName) {
+    std::ifstream in(contentDir / (manifestName + ".version"), std::ios::binary);
+    std::string text;
+    if (!in || !std::getline(in, text)) return std::nullopt;
+    int32_t version = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), version);
+    if (ec != std::errc{} || (end != text.data() + text.size() && *end != ',')) return std::nullopt;
+    return version;
+}
+
 ContentResult BuildContent(const ContentOptions& options) {
     if (options.name.empty()) throw std::runtime_error("--name is required");
     auto manifestName = text::ToLowerInvariant(options.name);
@@ -159,11 +171,42 @@ ContentResult BuildContent(const ContentOptions& options) {
     }
     for (const auto& group : rules.groups)
         CheckField(group.name, "Group name");
+    for (const auto& rule : rules.bundles)
+        for (const auto& folder : rule.folders)
+            if (!fs::is_directory(options.projectDir / folder))
+                throw std::runtime_error(fmt::format("{0}: bundle \"{1}\" names the folder \"{2}\", which is not in {3}",
+                                                     options.rules->string(), rule.name, folder,
+                                                     options.projectDir.string()));
 
     CheckOutsideProject(options.outDir, options.projectDir);
     auto assets = CollectAssets(options.projectDir);
     if (assets.empty())
         throw std::runtime_error("No assets under " + (options.projectDir / "Assets").string());
+    auto problems = CheckAssets(options.projectDir, assets);
+    if (!problems.empty() && !options.force) {
+        std::string text = fmt::format("{0} file(s) would be refused by the client (--force packs them anyway):",
+                                       problems.size());
+        for (const auto& problem : problems)
+            text += "\n  " + problem;
+        throw std::runtime_error(text);
+    }
+    for (const auto& problem : problems)
+        if (options.warn) options.warn(problem + " (packed anyway: --force)");
+
+    const fs::path contentDir =
+        options.layout == Layout::Server ? options.outDir / options.platform : options.outDir;
+    const auto last = LastVersion(contentDir, manifestName);
+    int32_t version = options.version;
+    if (options.versionAuto) {
+        version = last ? *last + 1 : 1;
+    } else if (last && version <= *last) {
+        if (!options.force)
+            throw std::runtime_error(fmt::format("version {0} is not above version {1} already in {2} "
+                                                 "(--version auto takes {3}; --force packs it anyway)",
+                                                 version, *last, contentDir.string(), *last + 1));
+        if (options.warn)
+            options.warn(fmt::format("version {0} is not above version {1} (packed anyway: --force)", version, *last));
+    }
 
     // Bundles in key order, assets in path order, so the same input always gives the same manifest.
     std::map<std::string, PackedBundle> byKey;
@@ -178,7 +221,8 @@ ContentResult BuildContent(const ContentOptions& options) {
     result.manifestName = manifestName;
     result.assetCount = assets.size();
     const fs::path subDir = options.layout == Layout::Server ? fs::path(options.platform) : fs::path();
-    result.contentDir = options.outDir / subDir;
+    result.version = version;
+    result.contentDir = contentDir;
     // The new version is written beside OUT_DIR and moved in only once all of it is written: a
     // failed run leaves OUT_DIR as it was.
     fs::path outDir = fs::absolute(options.outDir).lexically_normal();
@@ -198,7 +242,7 @@ ContentResult BuildContent(const ContentOptions& options) {
     fs::create_directories(stagedDir);
 
     Manifest manifest;
-    manifest.version = options.version;
+    manifest.version = version;
     std::map<std::string, int32_t> indexOfKey;
     std::map<std::string, int32_t> indexOfAsset;
     for (size_t i = 0; i < assets.size(); ++i)

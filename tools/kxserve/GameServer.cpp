@@ -50,11 +50,19 @@ GameServer::~GameServer() {
 }
 
 uint16_t GameServer::Start(const std::string& host, uint16_t port) {
-    asio::ip::tcp::endpoint endpoint(asio::ip::make_address(host), port);
-    m_acceptor.open(endpoint.protocol());
-    m_acceptor.set_option(asio::ip::tcp::acceptor::reuse_address(true));
-    m_acceptor.bind(endpoint);
-    m_acceptor.listen();
+    // Address reuse only skips the wait after a previous run; a port in use is refused.
+    try {
+        asio::ip::tcp::endpoint endpoint(asio::ip::make_address(host), port);
+        m_acceptor.open(endpoint.protocol());
+        m_acceptor.set_option(asio::ip::tcp::acceptor::reuse_address(true));
+        m_acceptor.bind(endpoint);
+        m_acceptor.listen();
+    } catch (const std::system_error& e) {
+        std::error_code ignored;
+        m_acceptor.close(ignored);
+        throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port) +
+                                 " (game server): " + e.code().message());
+    }
     Accept();
     m_thread = std::thread([this] { m_io.run(); });
     return m_acceptor.local_endpoint().port();

@@ -4,7 +4,9 @@
 
 #include <rapidjson/document.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <stdexcept>
 
 namespace kx::serve {
@@ -57,8 +59,17 @@ HttpSide::~HttpSide() {
 }
 
 uint16_t HttpSide::Start(const std::string& host, uint16_t port) {
+    // cpp-httplib's own default adds SO_REUSEPORT, which lets a second server share the port and
+    // take part of the requests: address reuse alone only skips the wait after a previous run.
+    m_server.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+    errno = 0;
     int bound = port == 0 ? m_server.bind_to_any_port(host) : (m_server.bind_to_port(host, port) ? port : -1);
-    if (bound <= 0) throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
+    if (bound <= 0)
+        throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port) + " (HTTP)" +
+                                 (errno ? std::string(": ") + std::strerror(errno) : std::string()));
     m_baseUrl = "http://" + host + ":" + std::to_string(bound);
     m_thread = std::thread([this] { m_server.listen_after_bind(); });
     while (!m_server.is_running())

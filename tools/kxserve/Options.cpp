@@ -1,5 +1,7 @@
 #include "tools/kxserve/Options.h"
 
+#include "tools/cli/CommandLine.h"
+
 #include <charconv>
 #include <stdexcept>
 
@@ -8,6 +10,7 @@ namespace kx::serve {
 const char* const USAGE =
     "usage: kxserve --root DIR [--http HOST:PORT] [--game HOST:PORT] [--config FILE] [--replies FILE] "
     "[--quiet]\n"
+    "       kxserve --version | --help\n"
     "\n"
     "Serves DIR over HTTP (DIR/Bundles/Android/x is at http://HOST:PORT/Bundles/Android/x), answers the\n"
     "configuration request (POST {\"action\":\"9\",\"game_key\":...} on any path outside /Bundles/) with "
@@ -22,12 +25,16 @@ const char* const USAGE =
     "\"e\".\n"
     "Unscripted events are echoed with r = 1. POST /__push with a push object sends it to every client.\n"
     "Defaults: --http 127.0.0.1:8600 --game 127.0.0.1:8601; port 0 picks a free port (printed).\n"
-    "--quiet leaves out the line per game request.\n";
+    "--quiet leaves out the line per game request. --version shows the server's version.\n"
+    "Options take a value as --opt VALUE or --opt=VALUE.\n"
+    "Each port is taken exclusively: a port in use is refused, naming the address.\n"
+    "Exit status: 0 stopped by SIGINT or SIGTERM, 1 cannot start (the message says why: a port in use,\n"
+    "a --root that does not exist, a --config or --replies file that is not valid), 2 a usage error.\n";
 
-Address ParseAddress(const std::string& text) {
+Address ParseAddress(const std::string& option, const std::string& text) {
     auto colon = text.rfind(':');
     if (colon == std::string::npos || colon == 0)
-        throw std::invalid_argument("expected HOST:PORT, got " + text);
+        throw cli::UsageError(option + " needs HOST:PORT, not '" + text + "'");
     Address address;
     address.host = text.substr(0, colon);
     if (address.host.size() > 2 && address.host.front() == '[' && address.host.back() == ']') {
@@ -37,36 +44,30 @@ Address ParseAddress(const std::string& text) {
     const char* end = text.data() + text.size();
     auto [stop, error] = std::from_chars(begin, end, address.port);
     if (error != std::errc{} || stop != end || begin == end)
-        throw std::invalid_argument("bad port in " + text);
+        throw cli::UsageError(option + " needs a port from 0 to 65535 in HOST:PORT, not '" + text + "'");
     return address;
 }
 
 Options ParseOptions(const std::vector<std::string>& args) {
     Options options;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw std::invalid_argument(arg + " needs a value");
-            return args[++i];
-        };
-        if (arg == "--help" || arg == "-h")
-            options.help = true;
-        else if (arg == "--root")
-            options.root = value();
-        else if (arg == "--http")
-            options.http = ParseAddress(value());
-        else if (arg == "--game")
-            options.game = ParseAddress(value());
-        else if (arg == "--config")
-            options.configFile = value();
-        else if (arg == "--replies")
-            options.repliesFile = value();
-        else if (arg == "--quiet")
-            options.quiet = true;
-        else
-            throw std::invalid_argument("unknown option " + arg);
+    std::string http, game, config, replies;
+    cli::CommandLine line;
+    line.AddValue("--root", options.root);
+    line.AddValue("--http", http);
+    line.AddValue("--game", game);
+    line.AddValue("--config", config);
+    line.AddValue("--replies", replies);
+    line.AddFlag("--quiet", options.quiet);
+    switch (line.Parse(args)) {
+    case cli::Outcome::Help: options.help = true; return options;
+    case cli::Outcome::Version: options.version = true; return options;
+    case cli::Outcome::Run: break;
     }
-    if (!options.help && options.root.empty()) throw std::invalid_argument("--root DIR is required");
+    if (line.Given("--http")) options.http = ParseAddress("--http", http);
+    if (line.Given("--game")) options.game = ParseAddress("--game", game);
+    if (line.Given("--config")) options.configFile = config;
+    if (line.Given("--replies")) options.repliesFile = replies;
+    if (options.root.empty()) throw cli::UsageError("missing --root DIR");
     return options;
 }
 

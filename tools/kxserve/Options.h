@@ -20,11 +20,13 @@ struct Options {
     std::optional<std::string> repliesFile;
     bool quiet = false;
     bool help = false;
+    bool version = false;
 };
 
-// Throws std::invalid_argument with a message for the user.
+// Throws cli::UsageError (tools/cli/CommandLine.h) with a message for the user.
 Options ParseOptions(const std::vector<std::string>& args);
-Address ParseAddress(const std::string& text);
+// `option` names the option the text came from, for the message.
+Address ParseAddress(const std::string& option, const std::string& text);
 extern const char* const USAGE;
 
 } // namespace kx::serve

@@ -2,10 +2,15 @@
 #include "tools/kxserve/GameServer.h"
 #include "tools/kxserve/HttpSide.h"
 #include "tools/kxserve/Options.h"
+#include "tools/cli/CommandLine.h"
 
 #include "src/net/JsonValue.h"
 
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
 #include <csignal>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -20,6 +25,20 @@ std::string ReadText(const std::string& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The --config reply must be JSON before its ${HTTP} and ${GAME} are filled in (they stand in
+// strings), so a broken file is refused at start and not sent to every client.
+std::string ReadConfigReply(const std::string& path) {
+    std::string text = ReadText(path);
+    rapidjson::Document json;
+    json.Parse(text.data(), text.size());
+    if (json.HasParseError())
+        throw std::runtime_error("--config " + path + " is not valid JSON: " +
+                                 rapidjson::GetParseError_En(json.GetParseError()) + " (at byte " +
+                                 std::to_string(json.GetErrorOffset()) + ")");
+    if (!json.IsObject()) throw std::runtime_error("--config " + path + " must hold a JSON object");
+    return text;
 }
 
 std::mutex printLock;
@@ -38,6 +57,12 @@ int Run(const kx::serve::Options& options) {
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.root, ec))
+        throw std::runtime_error("--root " + options.root +
+                                 (std::filesystem::exists(options.root, ec) ? " is not a directory" : " does not exist"));
+    const std::string configReply =
+        options.configFile ? ReadConfigReply(*options.configFile) : HttpSide::DEFAULT_CONFIG_REPLY;
     ReplyScript script =
         options.repliesFile ? ReplyScript::Parse(ReadText(*options.repliesFile)) : ReplyScript();
     GameServer game(std::move(script), Print, options.quiet);
@@ -49,8 +74,7 @@ int Run(const kx::serve::Options& options) {
         return game.Push(ReplyScript::ParseReply(*push, true));
     });
     std::string gameAddress = options.game.host + ":" + std::to_string(gamePort);
-    http.SetConfigReply(options.configFile ? ReadText(*options.configFile) : HttpSide::DEFAULT_CONFIG_REPLY,
-                        gameAddress);
+    http.SetConfigReply(configReply, gameAddress);
     uint16_t httpPort = http.Start(options.http.host, options.http.port);
 
     Print("root " + options.root);
@@ -75,10 +99,13 @@ int main(int argc, char** argv) {
             std::cout << kx::serve::USAGE;
             return 0;
         }
+        if (options.version) {
+            kx::cli::PrintVersion(std::cout, "kxserve");
+            return 0;
+        }
         return Run(options);
-    } catch (const std::invalid_argument& error) {
-        std::cerr << "kxserve: " << error.what() << "\n" << kx::serve::USAGE;
-        return 2;
+    } catch (const kx::cli::UsageError& error) {
+        return kx::cli::ReportUsageError(std::cerr, "kxserve", error.what());
     } catch (const std::exception& error) {
         std::cerr << "kxserve: " << error.what() << "\n";
         return 1;

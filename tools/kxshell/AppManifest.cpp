@@ -1,5 +1,7 @@
 #include "tools/kxshell/AppManifest.h"
 
+#include "tools/kxshell/AppModule.h"
+
 #include <rapidjson/document.h>
 
 #include <filesystem>
@@ -50,6 +52,14 @@ std::optional<AppManifest> LoadAppManifest(const engine::ApplicationPackage& app
     AppManifest manifest;
     if (auto name = doc.FindMember("name"); name != doc.MemberEnd() && name->value.IsString())
         manifest.name = name->value.GetString();
+    if (auto native = doc.FindMember("nativeModule"); native != doc.MemberEnd()) {
+        if (!native->value.IsString() ||
+            !IsBareModuleName({native->value.GetString(), native->value.GetStringLength()})) {
+            error = where + ": \"nativeModule\" must be a bare file name (no \"/\", \"\\\" or \"..\")";
+            return std::nullopt;
+        }
+        manifest.nativeModule.assign(native->value.GetString(), native->value.GetStringLength());
+    }
     auto scenes = doc.FindMember("scenes");
     if (scenes == doc.MemberEnd() || !scenes->value.IsArray() || scenes->value.Empty()) {
         error = where + " lists no scenes";

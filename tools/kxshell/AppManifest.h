@@ -18,6 +18,9 @@ struct AppManifest {
     // Built-in scenes in build order as (scene path, file inside the application); the first one
     // is the first scene.
     std::vector<std::pair<std::string, std::string>> scenes;
+    // The application's native module ("nativeModule", a bare file name; see AppModule.h), or
+    // empty when it brings none.
+    std::string nativeModule;
 };
 
 // std::nullopt with the reason in `error` when the package holds no valid application.

@@ -50,8 +50,10 @@ std::optional<double> BootFigures::scriptsStarted() const {
     return *m_mainDone - noticeDelay().value_or(0);
 }
 
-std::string BootFigures::Summary() const {
+std::string BootFigures::Summary(std::string_view startError) const {
     const double peakMB = static_cast<double>(PeakResidentBytes()) / (1024.0 * 1024.0);
+    if (!startError.empty())
+        return fmt::format("the scripts did not start: {}; peak RSS {:.1f} MB", startError, peakMB);
     if (!scriptsStarted()) return fmt::format("the scripts did not start; peak RSS {:.1f} MB", peakMB);
     return fmt::format("scripts started {:.3f} s after process start (notice delay of {:.3f} s left out); "
                        "peak RSS {:.1f} MB",

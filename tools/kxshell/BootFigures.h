@@ -3,6 +3,7 @@
 // notice delay ended and the scripts' "Main" had been called, against the process's start.
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kx::kxshell {
 
@@ -19,8 +20,9 @@ public:
     std::optional<double> scriptsStarted() const;
     // The notice delay as it passed (end of Startup to the end of the notice).
     std::optional<double> noticeDelay() const;
-    // "scripts started 0.412 s after process start (notice delay of 1.502 s left out); peak RSS 38.1 MB"
-    std::string Summary() const;
+    // "scripts started 0.412 s after process start (notice delay of 1.502 s left out); peak RSS 38.1 MB",
+    // or "the scripts did not start: <startError>; peak RSS ..." when their start logged an error.
+    std::string Summary(std::string_view startError = {}) const;
 
     // Seconds since the process started (from the kernel's start time of the process).
     static double SecondsSinceProcessStart();

@@ -22,7 +22,7 @@ std::string Trimmed(std::string line) {
 
 } // namespace
 
-Commands::Commands(int fd) : m_fd(fd) {}
+Commands::Commands(int fd) : m_fd(fd), m_open(fd >= 0) {}
 
 void Commands::Run(const std::function<void(const std::string&)>& note) {
     while (m_open) {

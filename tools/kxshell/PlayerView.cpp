@@ -50,6 +50,9 @@ void AddNode(const rapidjson::Value& node, const std::string& indent, std::vecto
     } else if (kind == "button") {
         const std::string title = Member(node, "text");
         lines.push_back(indent + "[ " + (title.empty() ? Member(node, "name") : title) + " ]");
+    } else if (kind == "graph" || kind == "loader3d") {
+        if (const std::string target = Member(node, "target"); !target.empty())
+            lines.push_back(indent + "<" + target + ">");
     } else if (kind == "progress") {
         const double max = Number(node, "max");
         const double fraction = max > 0 ? Number(node, "value") / max : 0;

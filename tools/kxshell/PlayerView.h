@@ -1,6 +1,7 @@
 #pragma once
 // What a player would see, as text lines: the shown windows with their texts, buttons and
-// progress bars (images left out), and the download under way.
+// progress bars, the scene objects shown in graphs and 3D loaders as "<name>" (images left
+// out), and the download under way.
 #include <cstdint>
 #include <string>
 #include <string_view>

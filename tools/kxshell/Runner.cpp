@@ -9,19 +9,27 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/content/ApplicationPackage.h"
 #include "src/boot/AppSettings.h"
+#include "src/boot/ShellModules.h"
 #include "src/net/ServerConfig.h"
 #include "tools/kxshell/AppManifest.h"
+#include "tools/kxshell/AppModule.h"
 #include "tools/kxshell/BootFigures.h"
 #include "tools/kxshell/Commands.h"
 #include "tools/kxshell/Display.h"
+#include "tools/kxshell/Drive.h"
 #include "tools/kxshell/FramePacer.h"
+#include "tools/kxshell/SdkCoreEnvironment.h"
+#include "tools/kxshell/ServicesRunner.h"
 #include "tools/kxshell/SettingsFile.h"
+#include "tools/kxshell/LogWatch.h"
 #include "tools/kxshell/Signals.h"
 
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <thread>
+#include <unistd.h>
 
 namespace kx::kxshell {
 
@@ -60,7 +68,7 @@ void ApplySettings(const Settings& fromApp, const Options& o) {
         ServerConfig::DefaultGameUrl = AppSettings::Get(AppSettings::kConfigHost);
 }
 
-enum class Stop { Running, Limit, AppQuit, Signal };
+enum class Stop { Running, Limit, AppQuit, Signal, Error };
 
 struct Started {
     AppManifest app;
@@ -86,8 +94,16 @@ std::optional<Started> StartApplication(const Options& options, std::ostream& er
     Debug::SetConsoleEcho(options.logConsole);
     ApplicationPackage::Install(package);
     if (!PrepareDataDirectory(options, err)) return std::nullopt;
+    // The shell's modules first, then the application's own, which may build on any of them.
+    InstallShellModules();
+    if (!app->nativeModule.empty() &&
+        !LoadAppModule(options.app, app->nativeModule, Application::persistentDataPath(), error)) {
+        err << "kxshell: " << error << "\n";
+        return std::nullopt;
+    }
     if (options.platform) Application::SetPlatform(*options.platform);
     ApplySettings(*settings, options);
+    ExportSdkCoreEnvironment();
     auto scenes =
         package->BuiltInScenes(app->scenes, fs::path(Application::temporaryCachePath()) / "scenes", error);
     if (!scenes) {
@@ -98,6 +114,33 @@ std::optional<Started> StartApplication(const Options& options, std::ostream& er
     RunAtLoad::RunAll();
     return Started{std::move(*app), SceneManager::LoadSceneAsync(0)};
 }
+
+// The log file the run opens: the first file in <data>/Log that was not there before the run.
+class LogFileFinder {
+public:
+    LogFileFinder() : m_dir(fs::path(Application::persistentDataPath()) / "Log"), m_before(List()) {}
+
+    // The new file once it is there, once.
+    std::optional<std::string> Found() {
+        if (m_done) return std::nullopt;
+        for (const auto& file : List())
+            if (!m_before.contains(file)) return m_done = true, (m_dir / file).string();
+        return std::nullopt;
+    }
+
+private:
+    std::set<std::string> List() const {
+        std::set<std::string> files;
+        std::error_code ec;
+        for (fs::directory_iterator it(m_dir, ec), end; !ec && it != end; it.increment(ec))
+            files.insert(it->path().filename().string());
+        return files;
+    }
+
+    fs::path m_dir;
+    std::set<std::string> m_before;
+    bool m_done = false;
+};
 
 // Turns the signals that arrived into notices; true when one asked to quit.
 bool DeliverSignals(Engine& engine, Display& display, double now, bool& paused) {
@@ -119,16 +162,22 @@ bool DeliverSignals(Engine& engine, Display& display, double now, bool& paused) 
 
 int Run(const Options& options, std::ostream& out, std::ostream& err, bool outIsTerminal) {
     BootFigures figures;
+    // The engine's own echo prints everything with --log-console; the runner's echo stands back.
+    LogWatch log(err, options.logConsole ? LogLevel::None : options.logLevel);
     std::optional<Started> started = StartApplication(options, err);
     if (!started) return kExitCannotStart;
     Signals::Install();
+    ServicesRunner services;
+    if (!services.Start(options, err)) return kExitCannotStart;
+    LogFileFinder logFile;
+    Driver driver(options, options.console ? STDIN_FILENO : -1, out, log);
 
     Engine& engine = Engine::Instance();
     const bool terminal = outIsTerminal && !options.logConsole;
     Display display(out, terminal ? Display::Mode::Terminal : Display::Mode::Plain, options.uiDump,
                     started->app.name.empty() ? options.app : started->app.name);
     FramePacer pacer;
-    Commands commands;
+    Commands commands(options.console ? -1 : STDIN_FILENO);
     long frames = 0;
     bool paused = false;
     Stop stop = Stop::Running;
@@ -142,19 +191,27 @@ int Run(const Options& options, std::ostream& out, std::ostream& err, bool outIs
         } else if (paused) {
             std::this_thread::sleep_for(kPausedPoll);
         } else {
+            driver.BetweenFrames(elapsed());
             pacer.WaitForNextFrame(
                 options.fps ? *options.fps
                             : (Time::targetFrameRate() > 0 ? Time::targetFrameRate() : kDefaultFrameRate));
             commands.Run([&](const std::string& note) { display.Note(elapsed(), note); });
             engine.Tick();
+            services.Frame();
             ++frames;
+            if (auto path = logFile.Found()) log.Print("kxshell: log file " + *path);
             if (frames == 1 && (!started->firstScene || !started->firstScene->error().empty())) {
-                err << "kxshell: cannot load the first scene " << started->app.scenes.front().first << "\n";
+                std::string reason = started->firstScene ? started->firstScene->error() : "";
+                if (reason.empty()) reason = log.firstError();
+                log.Print("kxshell: cannot load the first scene " + started->app.scenes.front().first +
+                          (reason.empty() ? "" : ": " + reason));
                 engine.Shutdown();
                 return kExitCannotStart;
             }
             display.Frame(elapsed(), frames);
-            if (Application::quitRequested())
+            if (options.failOnError && log.errorCount() > 0)
+                stop = Stop::Error;
+            else if (Application::quitRequested())
                 stop = Stop::AppQuit;
             else if (options.frames && frames >= *options.frames)
                 stop = Stop::Limit;
@@ -163,13 +220,18 @@ int Run(const Options& options, std::ostream& out, std::ostream& err, bool outIs
     // Quitting goes through the quit notice, so the log file is closed as on a phone.
     engine.Shutdown();
     display.Finish(elapsed(), frames);
-    const int status = stop == Stop::AppQuit ? Application::exitCode() : 0;
-    err << "kxshell: " << figures.Summary() << "\n";
-    err << "kxshell: stopped after " << frames << " frames ("
-        << (stop == Stop::Signal    ? "quit signal"
-            : stop == Stop::AppQuit ? "the application quit"
-                                    : "limit reached")
-        << "), exit status " << status << "\n";
+    // Errors logged while quitting count too.
+    if (options.failOnError && log.errorCount() > 0) stop = Stop::Error;
+    const int status = stop == Stop::Error     ? kExitScriptError
+                       : stop == Stop::AppQuit ? Application::exitCode()
+                                               : 0;
+    log.Print("kxshell: " + figures.Summary(log.startError()));
+    log.Print("kxshell: stopped after " + std::to_string(frames) + " frames (" +
+              (stop == Stop::Signal    ? "quit signal"
+               : stop == Stop::AppQuit ? "the application quit"
+               : stop == Stop::Error   ? "an error was logged: " + log.firstError()
+                                       : "limit reached") +
+              "), exit status " + std::to_string(status));
     return status;
 }
 

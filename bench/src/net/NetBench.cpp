@@ -3,6 +3,7 @@
 // bare blocking socket client of the same server.
 #include "src/net/JsonLua.h"
 #include "src/net/NetLua.h"
+#include "src/net/Net_lua.h"
 #include "src/net/PacketCodec.h"
 #include "src/net/ZiviClient.h"
 #include "src/net/clientZiviApp.h"
@@ -114,7 +115,7 @@ void BM_EndToEnd_ShellToLuaHandler(benchmark::State& state) {
     GameServerFixture game;
     kx::lua::LuaState lua;
     kx::framework::BindEngineTypes(lua.Raw());
-    kx::RegisterNetLua(lua.Raw());
+    kx::BindNetLua(lua.Raw());
     auto* app = kx::engine::GameObject::Create("Network")->AddComponent<kx::clientZiviApp>();
     kx::engine::Engine::Instance().Tick();
     auto init = lua.DoString("count = 0 clientZiviApp.Instance:SetNetPacketCall(function(id, code, p) "

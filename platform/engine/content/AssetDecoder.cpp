@@ -61,7 +61,8 @@ DecodedAsset DecodeAsset(std::string_view path, AssetType stored, std::string by
         if (auto image = DecodeImage(bytes, error)) out.payload = std::move(*image);
         break;
     case AssetType::AudioClip:
-        if (auto info = ReadAudioInfo(bytes, error)) out.payload = *info;
+        if (auto info = ReadAudioInfo(bytes, error))
+            out.payload = EncodedAudio{*info, std::make_shared<const std::string>(std::move(bytes))};
         break;
     case AssetType::Material:
         if (auto data = MaterialData::Parse(bytes, error)) out.payload = std::move(*data);
@@ -89,7 +90,9 @@ Object* CreateAsset(DecodedAsset&& decoded, std::string& error) {
         Object* operator()(std::monostate) { return nullptr; }
         Object* operator()(std::string& bytes) { return TextAsset::Create(name, std::move(bytes)); }
         Object* operator()(Image& image) { return Texture2D::Create(std::move(image), name); }
-        Object* operator()(AudioInfo& info) { return AudioClip::Create(name, info); }
+        Object* operator()(EncodedAudio& audio) {
+            return AudioClip::Create(name, audio.info, std::move(audio.bytes));
+        }
         Object* operator()(MaterialData& data) { return Material::Create(name, std::move(data)); }
         Object* operator()(BundleManifestData& data) {
             return AssetBundleManifest::Create(name, std::move(data));

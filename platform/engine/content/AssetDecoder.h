@@ -21,7 +21,7 @@ struct DecodedAsset {
     std::string name; // the asset's name: its file name without extension
     AssetType stored = AssetType::TextAsset;
     using Tree = std::shared_ptr<rapidjson::Document>; // a template file
-    std::variant<std::monostate, std::string, Image, AudioInfo, MaterialData, BundleManifestData, Tree>
+    std::variant<std::monostate, std::string, Image, EncodedAudio, MaterialData, BundleManifestData, Tree>
         payload;
     std::string error; // set when decoding failed (payload is then empty)
 };

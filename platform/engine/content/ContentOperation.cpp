@@ -2,7 +2,6 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/MainThread.h"
-#include "platform/engine/RunAtLoad.h"
 #include "platform/engine/content/WorkerPool.h"
 
 #include <vector>
@@ -26,10 +25,17 @@ void PollPending() {
     }
 }
 
-void InstallPump() {
-    Engine::Instance().AddFrameHook(FrameStage::BeforeUpdate, PollPending);
+// Lives as long as the installed hook: Engine::Reset drops the hook, and with it this token.
+std::weak_ptr<int> g_pumpInstalled;
+
+// The pump is installed with the first operation after each engine reset: nothing has to
+// register it, and an engine without content operations runs no hook for them.
+void EnsurePump() {
+    if (!g_pumpInstalled.expired()) return;
+    auto token = std::make_shared<int>();
+    g_pumpInstalled = token;
+    Engine::Instance().AddFrameHook(FrameStage::BeforeUpdate, [token] { PollPending(); });
 }
-KX_RUN_AT_LOAD(InstallPump);
 
 } // namespace
 
@@ -41,6 +47,7 @@ void ContentOperation::Start(const std::shared_ptr<ContentOperation>& op, std::f
     op->m_state = State::Queued;
     op->m_workDone = false;
     op->m_finalized = false;
+    EnsurePump();
     Pending().push_back(op);
     WorkerPool::Shared().Post([weak = std::weak_ptr<ContentOperation>(op)] {
         if (auto self = weak.lock()) self->RunWork();

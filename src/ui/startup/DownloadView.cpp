@@ -1,7 +1,6 @@
 #include "src/ui/startup/DownloadView.h"
 
 #include "platform/engine/Application.h"
-#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Debug.h"
 #include "platform/framework/AppFacade.h"
 #include "src/content/Download.h"
@@ -20,8 +19,6 @@
 #include <rapidjson/document.h>
 
 namespace kx {
-
-KX_REGISTER_COMPONENT(DownloadView);
 
 namespace {
 

@@ -1,13 +1,10 @@
 #include "src/ui/startup/HealthTipsView.h"
 
-#include "platform/engine/ComponentRegistry.h"
 #include "platform/kelp/GLoader.h"
 #include "src/ui/ExUIPackage.h"
 #include "src/ui/startup/StartUpWindow.h"
 
 namespace kx {
-
-KX_REGISTER_COMPONENT(HealthTipsView);
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "src/util/text/Text.h"
 
-#include "platform/lua/Numbers.h"
+#include "platform/engine/Rounding.h"
 
 #include <fmt/format.h>
 
@@ -124,14 +124,14 @@ double ParseDouble(std::string_view s) {
 double RoundHalfEven(double value, int digits) {
     if (!(std::fabs(value) < 1e16)) return value; // no fraction digits left to round
     double power10 = std::pow(10.0, digits);
-    return lua::RoundHalfEven(value * power10) / power10;
+    return engine::RoundHalfEven(value * power10) / power10;
 }
 
 int32_t ToInt32(double value) {
-    return Checked(lua::RoundToInt32(value), "Int32");
+    return Checked(engine::RoundToInt32(value), "Int32");
 }
 int64_t ToInt64(double value) {
-    return Checked(lua::RoundToInt64(value), "Int64");
+    return Checked(engine::RoundToInt64(value), "Int64");
 }
 
 std::string FormatD(int64_t value, int width) {
@@ -157,6 +157,20 @@ std::string FormatHashes2(double value) {
     out += d.integer;
     if (!fraction.empty()) out += "." + fraction;
     return out;
+}
+
+std::string FormatBytes(uint64_t bytes) {
+    if (bytes == 0) return "0 B";
+    struct Unit {
+        uint64_t size;
+        const char* name;
+    };
+    static constexpr Unit kUnits[] = {{1ull << 30, "GB"}, {1ull << 20, "MB"}, {1ull << 10, "KB"}};
+    for (const Unit& unit : kUnits)
+        if (unit.size <= bytes)
+            return FormatHashes2(static_cast<double>(bytes) / static_cast<double>(unit.size)) + " " +
+                   unit.name;
+    return FormatHashes2(static_cast<double>(bytes)) + " B";
 }
 
 std::string FormatFloat(float value) {

@@ -108,7 +108,7 @@ std::string_view FileNameWithoutExtension(std::string_view path);
 std::string PathCombine(std::string_view first, std::string_view second);
 
 // Rounds to `digits` decimal places, halves to even, the way the scripts' runtime does it
-// (scale by 10^digits, round, scale back). Rounding to an integer is kx::lua::RoundHalfEven.
+// (scale by 10^digits, round, scale back). Rounding to an integer is engine::RoundHalfEven.
 double RoundHalfEven(double value, int digits);
 // Halves-to-even conversion to a 32- / 64-bit integer; OverflowException when out of range
 // (NaN included).
@@ -123,6 +123,9 @@ std::string FormatF(double value, int decimals);
 std::string FormatF(float value, int decimals);
 // "{0:##.##}": at most two decimals, no trailing zeros, no leading zero ("1.5", ".5", "" for 0).
 std::string FormatHashes2(double value);
+// A byte count for people: "0 B", "512 B", "1.5 KB", "2 MB", "1.25 GB" (the largest unit not
+// above the value, at most two decimals).
+std::string FormatBytes(uint64_t bytes);
 // Default printing: a float with up to 7 significant digits ("1.5", "3", "0.1234568",
 // "1E+08"), a double with up to 15; "NaN", "Infinity", "-Infinity".
 std::string FormatFloat(float value);

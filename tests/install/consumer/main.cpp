@@ -1,11 +1,13 @@
-// A program of another engine linking the installed shell. It uses parts that only exist through
-// the shell's static registrations (components by type name, Lua binders) and a plain class, and
-// exits 0 only when all of them work. Usage: kxshell_consumer <empty data directory>
+// A program of another engine linking the installed shell. It installs the shell's modules, uses
+// parts that only exist through their registrations (components by type name, Lua bindings) and
+// a plain class, and exits 0 only when all of them work.
+// Usage: kxshell_consumer <empty data directory>
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/framework/AppFacade.h"
 #include "platform/framework/LuaManager.h"
+#include "src/boot/ShellModules.h"
 #include "src/content/Manifest.h"
 
 #include <cstdio>
@@ -29,7 +31,7 @@ void Check(bool ok, const std::string& what) {
     }
 }
 
-// Registered in files of several modules that the program never refers to.
+// Registered by modules whose files the program never refers to.
 void ComponentsByTypeName() {
     engine::GameObject* holder = engine::GameObject::Create("Holder");
     holder->SetActive(false); // keeps the components asleep: only their creation is checked
@@ -42,7 +44,7 @@ void ComponentsByTypeName() {
     }
 }
 
-// The Lua host opens its state with every binder the shell registers.
+// The Lua host opens its state with every module of the shell bound.
 void ScriptCallsShellFunctions() {
     auto* host = framework::AppFacade::Instance().AddManager<framework::LuaManager>();
     Check(host && host->state(), "Lua host");
@@ -87,6 +89,7 @@ int main(int argc, char** argv) {
     engine::Application::SetPersistentDataPath((dir / "persistent").string());
     engine::Application::SetTemporaryCachePath((dir / "cache").string());
     try {
+        InstallShellModules();
         ComponentsByTypeName();
         ScriptCallsShellFunctions();
         ManifestRoundTrip(dir);

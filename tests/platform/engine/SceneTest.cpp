@@ -1,5 +1,6 @@
 #include "EngineTestSupport.h"
 
+#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RunAtLoad.h"
@@ -30,16 +31,19 @@ public:
 protected:
     void Awake() override { labelAtAwake = label; }
 };
-KX_REGISTER_COMPONENT(Door);
-KX_REGISTER_COMPONENT_AS(Recorder, "Recorder");
 
 int g_loadHooksRun = 0;
-KX_RUN_AT_LOAD([] { ++g_loadHooksRun; });
+void CountLoadHook() {
+    ++g_loadHooksRun;
+}
 
 class Scenes : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        ComponentRegistry::Register<Door>("Door");
+        ComponentRegistry::Register<Recorder>("Recorder");
+        RunAtLoad::Register(&CountLoadHook);
         dir = kx::test::MakeTempDir("kx_scene");
         fs::create_directories(dir);
         Write("One", R"({"format": "kx.scene/1", "objects": [

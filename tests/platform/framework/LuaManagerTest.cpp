@@ -155,7 +155,7 @@ TEST_F(LuaManagerTest, FailingMainIsLoggedAndTheHostStillStarts) {
 
 TEST_F(LuaManagerTest, RestartOpensAFreshStateAndRunsTheOptionalRestartGlobal) {
     int binds = 0;
-    LuaManager::AddBinder([&](lua_State* L) {
+    LuaManager::SetBinder([&](lua_State* L) {
         ++binds;
         lua_pushboolean(L, 1);
         lua_setglobal(L, "bound");
@@ -171,6 +171,7 @@ TEST_F(LuaManagerTest, RestartOpensAFreshStateAndRunsTheOptionalRestartGlobal) {
     content["Main.lua.txt"] = "plain = true";
     host->Restart("Main.lua.txt", "restart"); // no restart global: nothing to call
     EXPECT_TRUE(EvalAs<bool>("plain"));
+    LuaManager::SetBinder({});
 }
 
 TEST_F(LuaManagerTest, ClosedHostDoesNothing) {

@@ -1,5 +1,6 @@
 #include "platform/kelp/GButton.h"
 #include "platform/kelp/KelpLua.h"
+#include "platform/kelp/Kelp_lua.h"
 #include "platform/kelp/UIDump.h"
 #include "platform/kelp/UIInput.h"
 #include "platform/kelp/Window.h"
@@ -16,7 +17,7 @@ protected:
         assets.texts[std::string(test::kUpdatePath) + "_kelp.json"] = test::kUpdatePackage;
         assets.textures["Assets/ResSource/KELP/Update/Update_atlas0.png"] =
             std::make_shared<test::FakeTexture>(128, 64);
-        RegisterLua(lua.Raw());
+        BindKelpLua(lua.Raw());
     }
     void TearDown() override {
         lua.Close(); // Lua's handles go before the toolkit does

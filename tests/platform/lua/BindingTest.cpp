@@ -250,6 +250,33 @@ TEST_F(BindingTest, DerivedClassesAnswerBaseMembersAndPassAsTheBase) {
     )");
 }
 
+TEST_F(BindingTest, TheStateRecordsTheBindingOrderAndRefusesASubclassBeforeItsBase) {
+    struct Lone {};
+    struct LoneChild : Lone {};
+    EXPECT_THROW((ClassBuilder<LoneChild, Lone>(L, "LoneChild")), std::logic_error);
+
+    auto position = [&](const char* name) {
+        const std::vector<ClassRecord> bound = BoundClasses(L);
+        for (std::size_t i = 0; i < bound.size(); ++i)
+            if (bound[i].cls->name == name) return static_cast<int>(i);
+        return -1;
+    };
+    ASSERT_GE(position("Loadable"), 0);
+    EXPECT_LT(position("Loadable"), position("Asset"));
+    EXPECT_LT(position("Operation"), position("Loadable"));
+    EXPECT_EQ(position("LoneChild"), -1);
+    for (const ClassRecord& bound : BoundClasses(L))
+        EXPECT_FALSE(bound.extendedAfterSubclass) << bound.cls->name;
+
+    // Reopening a class without subclasses is harmless; adding to Loadable after Asset took over
+    // its members leaves Asset without the new one, and the record says so.
+    ClassBuilder<Counter>(L, "Counter").Method("Again", &Counter::Next);
+    ClassBuilder<Loadable>(L, "Loadable").Method("Late", &Loadable::Release);
+    Run("assert(Asset.Load('a', 'T').Late == nil)");
+    for (const ClassRecord& bound : BoundClasses(L))
+        EXPECT_EQ(bound.extendedAfterSubclass, bound.cls->name == "Loadable") << bound.cls->name;
+}
+
 TEST_F(BindingTest, OverloadsResolveByArityAndType) {
     const struct {
         const char* call;

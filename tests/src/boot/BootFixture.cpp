@@ -6,6 +6,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/framework/LuaScriptLoader.h"
 #include "src/boot/AppSettings.h"
+#include "src/boot/ShellModules.h"
 #include "tests/support/Files.h"
 
 #include <algorithm>
@@ -30,6 +31,7 @@ void BootFixture::SetUp() {
     fs::create_directories(data());
     fs::create_directories(scripts());
     log = std::make_unique<engine::LogCapture>();
+    InstallShellModules();
     ResetEngine();
     WriteText(app() / "scenes" / "ScLogin.scene",
               R"({"format": "kx.scene/1", "objects": [{"name": "Login"}]})");

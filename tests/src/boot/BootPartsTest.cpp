@@ -24,6 +24,8 @@
 #include "src/boot/Main.h"
 #include "src/boot/PackagedFileSearch.h"
 #include "src/boot/StartUpCommand.h"
+#include "src/pools/ObjectPoolManager.h"
+#include "src/resources/ResourceManager.h"
 #include "src/boot/Startup.h"
 #include "src/content/Versions.h"
 #include "src/net/Event.h"
@@ -96,6 +98,8 @@ TEST_F(BootParts, TheStartUpCommandRegistersTheManagersInTheirFixedOrder) {
     expected.insert(expected.begin(), "Url");
     EXPECT_EQ(AppFacade::Instance().ManagerNames(), expected);
     EXPECT_NE(generator->GetComponent<AppView>(), nullptr);
+    EXPECT_NE(AppFacade::Instance().GetManager<ResourceManager>(), nullptr);
+    EXPECT_NE(AppFacade::Instance().GetManager<ObjectPoolManager>(), nullptr);
     for (const std::string& name : AppFacade::Instance().ManagerNames())
         EXPECT_EQ(AppFacade::Instance().GetManager(name)->gameObject()->name(), "GameManager") << name;
 

@@ -56,8 +56,10 @@ TEST_F(BootSequence, RunsItsStepsInOrderAndReachesTheLoginScene) {
     EXPECT_NE(engine::GameObject::Find("Startup"), nullptr);
     EXPECT_NE(engine::GameObject::Find("GameManager/Runloop"), nullptr);
     EXPECT_EQ(framework::AppFacade::Instance().ManagerNames(),
-              (std::vector<std::string>{"LevelManager", "Url", "LuaManager", "TimeManager", "NetworkManager",
-                                        "ThreadManager", "GameManager", "DebugManager"}));
+              (std::vector<std::string>{"LevelManager", "Url", "LuaManager", "SoundManager", "TimeManager",
+                                        "NetworkManager", "ResourceManager", "ThreadManager", "ObjectPoolManager",
+                                        "GameManager", "AlarmClock",
+                                        "DebugManager"}));
     EXPECT_FALSE(framework::AppFacade::Instance().HasCommand(StartUpCommand::kName));
     EXPECT_TRUE(framework::AppFacade::Instance().HasCommand(StartUpCommand::kSocketMessage));
 }

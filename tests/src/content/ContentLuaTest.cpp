@@ -35,7 +35,7 @@ protected:
 
     ContentLuaTest() {
         lua.SetErrorHook([this](const std::string& error) { scriptErrors.push_back(error); });
-        BindContent(lua.Raw());
+        BindContentLua(lua.Raw());
         Updater::time = NowMilliseconds(); // the passes find this frame's slice unspent
     }
 

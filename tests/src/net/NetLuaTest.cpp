@@ -1,5 +1,6 @@
 #include "src/net/JsonLua.h"
 #include "src/net/NetLua.h"
+#include "src/net/Net_lua.h"
 #include "src/net/RequestArgsLua.h"
 #include "src/net/UrlManager.h"
 #include "src/net/ZiviClient.h"
@@ -29,7 +30,7 @@ protected:
         engine::Engine::Reset();
         engine::Engine::Instance().SetClock(clock);
         framework::BindEngineTypes(lua.Raw());
-        RegisterNetLua(lua.Raw());
+        BindNetLua(lua.Raw());
     }
     void TearDown() override {
         if (ZiviClient::app) ZiviClient::app->destroy();

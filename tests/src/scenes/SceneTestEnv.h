@@ -4,10 +4,16 @@
 #include "platform/framework/AppFacade.h"
 #include "platform/framework/LuaManager.h"
 #include "platform/kelp/KelpLua.h"
+#include "platform/kelp/Kelp_lua.h"
 #include "platform/kelp/UIPackage.h"
+#include "src/content/Content_lua.h"
+#include "src/resources/Resources_lua.h"
 #include "src/scenes/LevelManager.h"
 #include "src/scenes/Scene.h"
 #include "src/scenes/SceneHooks.h"
+#include "src/scenes/ScenesComponents.h"
+#include "src/scenes/Scenes_lua.h"
+#include "src/scriptbridge/Scriptbridge_lua.h"
 #include "tests/src/resources/support/ResourceTestEnv.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +42,18 @@ inline void ResetSceneState() {
 
 class SceneTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { framework::LuaManager::AddBinder(&kelp::RegisterLua); }
+    // The modules below the scenes and the scenes themselves, in the shell's order.
+    static void BindModules(lua_State* L) {
+        kelp::BindKelpLua(L);
+        BindContentLua(L);
+        BindScriptbridgeLua(L);
+        BindResourcesLua(L);
+        BindScenesLua(L);
+    }
+    static void SetUpTestSuite() {
+        RegisterScenesComponents();
+        framework::LuaManager::SetBinder(&BindModules);
+    }
 
     void SetUp() override {
         ResetSceneState();

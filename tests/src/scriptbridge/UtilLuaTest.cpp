@@ -2,6 +2,8 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/framework/LuaEngineRefs.h"
+#include "platform/framework/LuaManager.h"
+#include "src/scriptbridge/Scriptbridge_lua.h"
 #include "tests/platform/framework/LuaHostTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,10 @@ using framework::LuaValue;
 
 class UtilLuaTest : public framework::test::LuaHostTest {
 protected:
+    void SetUp() override {
+        framework::LuaManager::SetBinder(&BindScriptbridgeLua);
+        LuaHostTest::SetUp();
+    }
     lua::LuaTable Table(const std::string& constructor) {
         host->DoString("kxTable = " + constructor);
         return host->luaState()->GetTable("kxTable");

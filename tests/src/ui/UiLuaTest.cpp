@@ -1,9 +1,10 @@
-#include "src/ui/UiLua.h"
+#include "platform/framework/EngineAssets_lua.h"
 #include "platform/kelp/KelpLua.h"
+#include "platform/kelp/Kelp_lua.h"
 #include "platform/kelp/UIPackage.h"
 #include "platform/lua/LuaState.h"
-#include "src/resources/AssetObjects_lua.h"
 #include "src/ui/ExUIPackage.h"
+#include "src/ui/Ui_lua.h"
 #include "tests/src/ui/UiTestSupport.h"
 
 namespace kx {
@@ -20,9 +21,9 @@ protected:
         AddKelpPackage("PubA", "pA", "包A");
         test::WriteFile(env.persistent() / "pic.png", test::MakePng(3, 2));
         Frame();
-        kelp::RegisterLua(lua.Raw());
-        BindAssetObjects(lua.Raw());
-        BindUi(lua.Raw());
+        kelp::BindKelpLua(lua.Raw());
+        framework::BindEngineAssets(lua.Raw());
+        BindUiLua(lua.Raw());
     }
     void TearDown() override {
         lua.Close();

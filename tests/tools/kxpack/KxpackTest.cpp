@@ -171,7 +171,8 @@ TEST_F(KxpackTest, BundlesOpenInTheEngineAndLoadAssetsByFullPath) {
 }
 
 TEST_F(KxpackTest, AppAndBundleCommandsWriteWhatTheEngineOpens) {
-    WriteFile(dir / "app" / "app.json", "{}");
+    WriteFile(dir / "app" / "app.json", R"({"format": "kx.app/1", "scenes": [{"path": "Boot", "file": "Boot.scene"}]})");
+    WriteFile(dir / "app" / "Boot.scene", R"({"format": "kx.scene/1", "objects": []})");
     WriteFile(dir / "app" / "assets" / "gameconfig.json", "{\"a\": 1}");
     auto package = dir / "game.kxapp";
     auto app = RunKxpack("app " + Quote((dir / "app").string()) + " " + Quote(package.string()));
@@ -221,18 +222,19 @@ TEST_F(KxpackTest, HelpAndErrors) {
     WriteFile(dir / "unknown.json", R"({"groups": [{"name": "g", "bundles": ["nope"]}]})");
     auto p = Quote(project.string()), out = Quote((dir / "o").string());
     for (const auto& c : std::vector<Case>{
-             {"", 2, "unknown or missing command"},
-             {"pack", 2, "unknown or missing command"},
-             {"app " + p, 2, "Usage: kxpack app"},
+             {"", 2, "kxpack: missing command"},
+             {"pack", 2, "kxpack: unknown command 'pack'"},
+             {"app " + p, 2, "kxpack app: app needs 2 arguments, not 1\nTry 'kxpack app --help'."},
              {"app " + p + " " + out, 1, "kxpack app: "},
              {"bundle " + Quote((dir / "bad.json").string()) + " " + p + " " + out, 1, "kxpack bundle: "},
              {"content " + p, 2, "needs PROJECT_DIR and OUT_DIR"},
-             {"content " + p + " " + out + " --version 1", 2, "--name is required"},
+             {"content " + p + " " + out + " --version 1", 2, "missing --name NAME"},
              {"content " + p + " " + out + " --name kx --version x1", 2,
               "--version must be a decimal integer"},
              {"content " + p + " " + out + " --name kx --version 1 --layout flat", 2,
               "--layout must be server or builtin"},
-             {"content " + p + " " + out + " --name kx --version 1 --bogus", 2, "unknown option --bogus"},
+             {"content " + p + " " + out + " --name kx --version 1 --bogus", 2, "unknown option '--bogus'"},
+             {"content " + p + " " + out + " --name kx --version", 2, "option --version needs a value"},
              {"content " + Quote((dir / "none").string()) + " " + out + " --name kx --version 1", 1,
               "No Assets folder"},
              {"content " + p + " " + out + " --name ../kx --version 1", 1, "Invalid manifest name"},
@@ -289,6 +291,96 @@ TEST_F(KxpackTest, LinksLeavingTheProjectAreLeftOut) {
     ASSERT_NE(m.GetAsset("Assets/Lua/alias.txt"), nullptr);
     for (const auto& [name, bytes] : FilesIn(dir / "out"))
         EXPECT_EQ(bytes.find("outside the project"), std::string::npos) << name;
+}
+
+} // namespace
+} // namespace kx
+
+namespace kx {
+namespace {
+
+// Each kind of file the client reads is refused the way the client would, naming the file.
+TEST_F(KxpackTest, RefusesContentTheClientWouldRefuseUnlessForced) {
+    struct Bad {
+        const char* path;
+        const char* text;
+        const char* message;
+    };
+    for (const auto& bad : std::vector<Bad>{
+             {"Assets/Lua/Broken.lua.txt", "local a = 1\nlocal b = = 2\n",
+              "Assets/Lua/Broken.lua.txt:2: unexpected symbol near '='"},
+             {"Assets/Lua/Plain.lua", "function f(\n", "Assets/Lua/Plain.lua:2: "},
+             {"Assets/UI/Login/Login_kelp.json", "{}", "Assets/UI/Login/Login_kelp.json: "},
+             {"Assets/UI/KelpPackageData.json", "[1]", "Assets/UI/KelpPackageData.json: "},
+             {"Assets/Scenes/A.scene", "{\"format\": \"kx.scene/1\",\n \"objects\": [}",
+              "Assets/Scenes/A.scene:2: invalid JSON"},
+             {"Assets/Scenes/B.scene", R"({"format": "kx.scene/2", "objects": []})",
+              "Assets/Scenes/B.scene: \"format\" must be \"kx.scene/1\""},
+             {"Assets/Scenes/C.scene", R"({"format": "kx.scene/1", "objects": [{"name": 1}]})",
+              "Assets/Scenes/C.scene: objects[0]"},
+             {"Assets/UI/Two.prefab", R"({"format": "kx.prefab/1", "objects": [{"name": "a"}, {"name": "b"}]})",
+              "Assets/UI/Two.prefab: a template holds exactly one root object"},
+         }) {
+        SCOPED_TRACE(bad.path);
+        WriteFile(project / bad.path, bad.text);
+        auto refused = Pack(dir / "out");
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_NE(refused.output.find(bad.message), std::string::npos) << refused.output;
+        EXPECT_FALSE(fs::exists(dir / "out" / "Android" / "kx"));
+        fs::remove(project / bad.path);
+    }
+    // What the client accepts passes.
+    WriteFile(project / "Assets/Scenes/Ok.scene", R"({"format": "kx.scene/1", "objects": [{"name": "a"}]})");
+    WriteFile(project / "Assets/UI/One.prefab", R"({"format": "kx.prefab/1", "objects": [{"name": "a"}]})");
+    ASSERT_EQ(Pack(dir / "out").exitCode, 0);
+
+    WriteFile(project / "Assets/Lua/Broken.lua.txt", "local b = = 2\n");
+    auto forced = Pack(dir / "forced", "--force");
+    EXPECT_EQ(forced.exitCode, 0) << forced.output;
+    EXPECT_NE(forced.output.find("kxpack content: warning: Assets/Lua/Broken.lua.txt:1: unexpected symbol near "
+                                 "'=' (packed anyway: --force)"),
+              std::string::npos)
+        << forced.output;
+    Manifest m;
+    m.Load(dir / "forced" / "Android" / "kx");
+    EXPECT_NE(m.GetAsset("Assets/Lua/Broken.lua.txt"), nullptr);
+}
+
+TEST_F(KxpackTest, VersionsGoUpAutoTakesTheNextOne) {
+    auto out = Quote((dir / "out").string());
+    auto pack = [&](const std::string& version) {
+        return RunKxpack("content " + Quote(project.string()) + " " + out + " --name KX --version=" + version);
+    };
+    auto version = [&] {
+        Manifest m;
+        m.Load(dir / "out" / "Android" / "kx");
+        return m.version;
+    };
+    EXPECT_EQ(pack("auto").exitCode, 0);
+    EXPECT_EQ(version(), 1);
+    EXPECT_EQ(pack("5").exitCode, 0);
+    auto next = pack("auto");
+    EXPECT_EQ(next.exitCode, 0);
+    EXPECT_NE(next.output.find("manifest kx version 6 in"), std::string::npos) << next.output;
+    EXPECT_EQ(version(), 6);
+    for (const char* lower : {"6", "2"}) {
+        auto refused = pack(lower);
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_NE(refused.output.find("version " + std::string(lower) + " is not above version 6 already in"),
+                  std::string::npos)
+            << refused.output;
+        EXPECT_EQ(version(), 6);
+    }
+    EXPECT_EQ(pack("3 --force").exitCode, 0);
+    EXPECT_EQ(version(), 3);
+}
+
+TEST_F(KxpackTest, RulesMustNameFoldersThatExist) {
+    WriteFile(dir / "rules.json", R"({"bundles": [{"name": "ui", "folders": ["Assets/UI", "Assets/Gone"]}]})");
+    auto run = Pack(dir / "out", "--rules " + Quote((dir / "rules.json").string()));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("bundle \"ui\" names the folder \"Assets/Gone\", which is not in"), std::string::npos)
+        << run.output;
 }
 
 } // namespace

@@ -222,6 +222,72 @@ TEST_F(KxServeTest, HostileInputIsRefusedOrAnsweredAndTheServerGoesOn) {
         << test::ReadFile(dir / "out.txt");
 }
 
+struct Refusal {
+    int status;
+    std::string output;
+};
+
+// Runs kxserve to its end (it refuses to start), stdout and stderr together; one that starts
+// after all is stopped after a while (status 124).
+Refusal RunRefused(const std::vector<std::string>& args) {
+    std::string command = "timeout 10 " + std::string(KX_BINARY_DIR) + "/tools/kxserve/kxserve";
+    for (const auto& arg : args)
+        command += " '" + arg + "'";
+    Refusal result{-1, ""};
+    if (FILE* pipe = popen((command + " 2>&1 </dev/null").c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            result.output.append(buffer, n);
+        const int status = pclose(pipe);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return result;
+}
+
+// A second server on a port in use fails, naming the address; the first keeps every request.
+TEST_F(KxServeTest, ASecondServerOnTheSamePortIsRefused) {
+    test::KxServeProcess first(Args());
+    ASSERT_GT(first.httpPort, 0);
+    const std::string http = "127.0.0.1:" + std::to_string(first.httpPort);
+    const std::string game = "127.0.0.1:" + std::to_string(first.gamePort);
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--http", http, "--game", "127.0.0.1:0"}, "kxserve: cannot listen on " + http + " (HTTP): "},
+        {{"--http", "127.0.0.1:0", "--game", game}, "kxserve: cannot listen on " + game + " (game server): "},
+    };
+    for (const auto& [ports, message] : cases) {
+        std::vector<std::string> args = {"--root", (dir / "root").string()};
+        args.insert(args.end(), ports.begin(), ports.end());
+        Refusal second = RunRefused(args);
+        EXPECT_EQ(second.status, 1);
+        EXPECT_NE(second.output.find(message), std::string::npos) << second.output;
+        EXPECT_NE(second.output.find("in use"), std::string::npos) << second.output;
+    }
+    httplib::Client client("127.0.0.1", first.httpPort);
+    for (int i = 0; i < 4; ++i) {
+        auto reply = client.Get("/Bundles/Android/kx");
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->body, "bundle-bytes");
+    }
+}
+
+TEST_F(KxServeTest, RefusesABrokenConfigurationAndAMissingRoot) {
+    const std::string broken = WriteFile("broken.json", R"({"code": 0, "updateUrl": "${HTTP}/Bundles/")");
+    const std::string list = WriteFile("list.json", R"([1])");
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {Args({"--config", broken}), "kxserve: --config " + broken + " is not valid JSON: "},
+        {Args({"--config", list}), "kxserve: --config " + list + " must hold a JSON object"},
+        {{"--root", (dir / "none").string()}, "kxserve: --root " + (dir / "none").string() + " does not exist"},
+        {{"--root", broken}, " is not a directory"},
+    };
+    for (const auto& [args, message] : cases) {
+        Refusal run = RunRefused(args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("kxserve: ready"), std::string::npos) << run.output;
+    }
+}
+
 TEST(KxServeOptions, HelpAndBadArguments) {
     std::string binary = std::string(KX_BINARY_DIR) + "/tools/kxserve/kxserve";
     EXPECT_EQ(std::system((binary + " --help >/dev/null").c_str()), 0);

@@ -65,6 +65,13 @@ TEST_P(AppFiles, TheDescriptionListsTheScenesInOrder) {
     auto scenes = app->BuiltInScenes(manifest->scenes, dir / "extract", error);
     ASSERT_TRUE(scenes) << error;
     EXPECT_EQ(scenes->IndexOf("ScLogin"), 1);
+    EXPECT_EQ(manifest->nativeModule, ""); // an application without natives needs none
+
+    Write("app.json", R"({"format": "kx.app/1", "nativeModule": "libgame.so",
+        "scenes": [{"path": "Assets/Scenes/Boot.scene", "file": "scenes/Boot.scene"}]})");
+    manifest = LoadAppManifest(*Open(), error);
+    ASSERT_TRUE(manifest) << error;
+    EXPECT_EQ(manifest->nativeModule, "libgame.so");
 }
 
 // Files nested far deeper than a recursive parser's stack allows.
@@ -88,6 +95,14 @@ TEST_P(AppFiles, WhatIsNotAUsableApplicationIsRefusedWithAReason) {
         {R"({"format": "kx.app/1", "scenes": [{"path": "B", "file": "scenes/Missing.scene"}]})",
          "does not exist"},
     };
+    for (const char* module : {R"("../libgame.so")", R"("lib/game.so")", R"("lib\\game.so")",
+                               R"("/tmp/x.so")", R"("")", R"("..")", "7"}) {
+        Write("app.json", std::string(R"({"format": "kx.app/1", "nativeModule": )") + module +
+                              R"(, "scenes": [{"path": "B", "file": "scenes/Boot.scene"}]})");
+        std::string error;
+        EXPECT_FALSE(LoadAppManifest(*Open(), error)) << module;
+        EXPECT_NE(error.find("\"nativeModule\" must be a bare file name"), std::string::npos) << error;
+    }
     for (auto [content, message] : cases) {
         Remove("app.json");
         if (content) Write("app.json", content);

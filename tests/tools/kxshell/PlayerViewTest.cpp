@@ -1,7 +1,9 @@
 #include "tools/kxshell/PlayerView.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/kelp/GButton.h"
+#include "platform/kelp/GGraph.h"
 #include "platform/kelp/GLoader.h"
 #include "platform/kelp/GProgressBar.h"
 #include "platform/kelp/GTextField.h"
@@ -34,6 +36,9 @@ TEST(PlayerView, ShowsTheShownWindowsWithTheirTextsButtonsAndProgress) {
     Child<GLoader>(pane, "Image_Bg")->SetURL("LocalRes/Loading.png");
     Child<GButton>(pane, "Btn_Sure")->SetTitle("重试");
     Child<GButton>(pane, "Btn_Tip");
+    Child<GGraph>(pane, "Graph_Model")
+        ->SetNativeObject(std::make_shared<GoWrapper>(engine::GameObject::Create("Hero(Clone)")));
+    Child<GGraph>(pane, "Graph_Empty");
     Ref<GProgressBar> bar = Child<GProgressBar>(pane, "pb");
     bar->SetValue(50);
     Ref<GComponent> inner = Child<GComponent>(pane, "Com_Error");
@@ -47,9 +52,10 @@ TEST(PlayerView, ShowsTheShownWindowsWithTheirTextsButtonsAndProgress) {
     EXPECT_EQ(
         PlayerView(UIDump::Json()),
         (std::vector<std::string>{"== 更新提示界面 ==", "  提示", "  网络错误", "  请重试", "  [ 重试 ]",
-                                  "  [ Btn_Tip ]", "  [##########----------] 50%", "  detail"}));
+                                  "  [ Btn_Tip ]", "  <Hero(Clone)>", "  [##########----------] 50%",
+                                  "  detail"}));
     bar->SetValue(250); // kept as set, shown full
-    EXPECT_EQ(PlayerView(UIDump::Json())[6], "  [####################] 100%");
+    EXPECT_EQ(PlayerView(UIDump::Json())[7], "  [####################] 100%");
     window->Hide();
     EXPECT_TRUE(PlayerView(UIDump::Json()).empty());
     EXPECT_TRUE(PlayerView("not json").empty());

@@ -117,7 +117,9 @@ TEST_F(Shell, AnApplicationThatCannotStartExitsWithThree) {
     Write(app / "scenes" / "Boot.scene", R"({"format": "unity/2019"})");
     Outcome foreign = RunShell({"--app", app.string(), "--data", (dir / "data").string(), "--fps", "0"});
     EXPECT_EQ(foreign.status, 3);
-    EXPECT_NE(foreign.output.find("kxshell: cannot load the first scene Assets/Scenes/Boot.scene"),
+    // With the reason, not only the scene's name.
+    EXPECT_NE(foreign.output.find("kxshell: cannot load the first scene Assets/Scenes/Boot.scene: "
+                                  "Assets/Scenes/Boot.scene is not a scene file"),
               std::string::npos)
         << foreign.output;
 }
@@ -148,6 +150,41 @@ TEST_F(Shell, ScenesCanNameComponentsOfEveryShellLibrary) {
     EXPECT_EQ(o.status, 0) << o.output;
     EXPECT_NE(o.output.find("startUp cost time: "), std::string::npos) << o.output;
     EXPECT_EQ(o.output.find("Unknown component type"), std::string::npos) << o.output;
+}
+
+// The runner carries no application's components: an application brings its own in its native
+// module, found beside the application directory or package.
+TEST_F(Shell, ComponentsComeFromTheApplicationsNativeModuleBesideIt) {
+    const fs::path app = MakeApp();
+    Write(app / "scenes" / "Boot.scene", R"({"format": "kx.scene/1", "objects": [
+        {"name": "Probe", "components": [{"type": "ModuleProbe", "fields": {"exitCode": 7}}, {"type": "DemoClock"}]}]})");
+    const auto run = [&](const fs::path& what) {
+        return RunShell({"--app", what.string(), "--data", (dir / "data").string(), "--log-console",
+                         "--frames", "20", "--fps", "0"});
+    };
+    Outcome without = run(app);
+    EXPECT_EQ(without.status, 0) << without.output;
+    EXPECT_NE(without.output.find("Unknown component type 'ModuleProbe'"), std::string::npos)
+        << without.output;
+    EXPECT_NE(without.output.find("Unknown component type 'DemoClock'"), std::string::npos) << without.output;
+
+    std::string json = R"({"format": "kx.app/1", "name": "Fixture", "nativeModule": "libprobe.so", "scenes": [
+            {"path": "Assets/Scenes/Boot.scene", "file": "scenes/Boot.scene"}]})";
+    Write(app / "app.json", json);
+    Outcome missing = run(app);
+    EXPECT_EQ(missing.status, 3) << missing.output;
+    EXPECT_NE(
+        missing.output.find("kxshell: native module " + (dir / "libprobe.so").string() + " does not exist"),
+        std::string::npos)
+        << missing.output;
+
+    fs::copy_file(KX_PROBE_MODULE, dir / "libprobe.so");
+    for (const fs::path& what : {app, Zip(app)}) {
+        Outcome o = run(what);
+        EXPECT_EQ(o.status, 7) << what << "\n" << o.output;
+        EXPECT_NE(o.output.find("probe: started from the module"), std::string::npos) << o.output;
+        EXPECT_EQ(o.output.find("Unknown component type 'ModuleProbe'"), std::string::npos) << o.output;
+    }
 }
 
 TEST_F(Shell, SignalsReachThePackagedApplicationAndTheQuitClosesTheLogFile) {

@@ -94,8 +94,15 @@ inline void RunPython(const TempDir& dir, const std::string& script) {
     if (std::system(command.c_str()) != 0) throw std::runtime_error("python3 failed: " + script);
 }
 
+// The component types the sample content names (SampleContent.cpp).
+void RegisterSampleComponents();
+
 class ContentTest : public EngineTest {
 protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        RegisterSampleComponents();
+    }
     // Runs frames until done() holds; background work finishes in real time, so this waits
     // for it, bounded, without asserting anything about how long it took.
     template <class Done> void FramesUntil(Done done) {

@@ -1,5 +1,11 @@
 #include "SampleContent.h"
 
+#include "platform/engine/ComponentRegistry.h"
+
 namespace kx::engine::test {
-KX_REGISTER_COMPONENT_AS(Spinner, "Spinner");
+
+void RegisterSampleComponents() {
+    ComponentRegistry::Register<Spinner>("Spinner");
+}
+
 } // namespace kx::engine::test

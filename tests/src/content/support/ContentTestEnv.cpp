@@ -4,6 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/content/BundleWriter.h"
 #include "src/content/Bundle.h"
+#include "src/content/ContentComponents.h"
 #include "src/content/Crc32.h"
 #include "src/content/Download.h"
 #include "src/content/EngineIO.h"
@@ -92,6 +93,7 @@ ContentTestEnv::ContentTestEnv()
     tzset();
     engine::Engine::Reset();
     ResetContentState();
+    RegisterContentComponents(); // the Updater and its creation at load
     engine::Engine::Instance().SetClock(m_clock);
     fs::create_directories(streamingAssets());
     fs::create_directories(persistent());

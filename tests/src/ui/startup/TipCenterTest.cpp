@@ -38,9 +38,16 @@ TEST_P(UnreadableTipTableTest, LeavesEveryTipEmpty) {
     EXPECT_FALSE(log.Contains("InitTips() 2"));
 }
 
+// The tables below, in order.
+std::string TableName(const ::testing::TestParamInfo<const char*>& info) {
+    static const char* const kNames[] = {"NotJson", "NoTips", "TipsNotAnArray", "TopLevelArray", "Empty"};
+    return kNames[info.index];
+}
+
 INSTANTIATE_TEST_SUITE_P(Tables, UnreadableTipTableTest,
                          ::testing::Values("not json", R"({"other": []})", R"({"tips": {"name": "retry"}})",
-                                           "[1, 2]", ""));
+                                           "[1, 2]", ""),
+                         TableName);
 
 TEST_F(TipCenterTest, ATableNestedTooDeeplyLeavesEveryTipEmpty) {
     // Nested far deeper than a recursive parser's stack allows, and never closed.
