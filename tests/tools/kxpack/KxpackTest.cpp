@@ -258,19 +258,23 @@ TEST_F(KxpackTest, OutputInsideTheProjectIsRefusedAndAFailedRunLeavesTheOutputAs
     EXPECT_FALSE(fs::exists(project / "Assets" / "Out"));
     EXPECT_EQ(Pack(project).exitCode, 1);
 
-    ASSERT_EQ(Pack(dir / "out").exitCode, 0);
+    auto packVersion = [&](int version, const std::string& extra = "") {
+        return RunKxpack("content " + Quote(project.string()) + " " + Quote((dir / "out").string()) +
+                         " --name KX --version " + std::to_string(version) + " " + extra);
+    };
+    ASSERT_EQ(packVersion(4).exitCode, 0);
     const auto before = FilesIn(dir / "out");
     // Fails once every bundle of the new version is written: the unknown dependency is found last.
     WriteFile(project / "Assets" / "UI" / "c.png", "png-c");
     WriteFile(dir / "rules.json", R"({"bundles": [{"name": "ui", "folders": ["Assets/UI"], "deps": ["nope"]}]})");
-    auto failed = Pack(dir / "out", "--rules " + Quote((dir / "rules.json").string()));
+    auto failed = packVersion(5, "--rules " + Quote((dir / "rules.json").string()));
     EXPECT_EQ(failed.exitCode, 1);
     EXPECT_NE(failed.output.find("names unknown bundle \"nope\""), std::string::npos) << failed.output;
     EXPECT_EQ(FilesIn(dir / "out"), before);
     for (const auto& entry : fs::directory_iterator(dir))
         EXPECT_EQ(entry.path().filename().string().find(".kxpack"), std::string::npos) << entry.path();
     // A successful run adds the new version's files and keeps the old ones.
-    ASSERT_EQ(Pack(dir / "out").exitCode, 0);
+    ASSERT_EQ(packVersion(5).exitCode, 0);
     const auto after = FilesIn(dir / "out");
     for (const auto& [name, bytes] : before) {
         if (!name.ends_with("/kx") && !name.ends_with("kx.version")) {
