@@ -134,14 +134,24 @@ void HTTPRequest::OnParseResult(const std::string& error, const std::string& rec
         response.Url = m_curUrl;
         zipped = m_zipAttempt;
     }
-    if (error.empty() && !received.empty()) {
-        std::string text = zipped ? ZipUtility::ParseZipStream(received) : received;
-        if (IsValidUtf8(text)) response.responseStr = std::move(text);
-    }
+    if (error.empty()) ReadBody(response, received, zipped);
     m_requestStatus = RequestStatus::Over;
     engine::MainThreadDispatcher::Enqueue(
         [self = shared_from_this(), response] { self->OnDoneEvent(response); });
     Clear();
+}
+
+void HTTPRequest::ReadBody(HTTPResponse& response, const std::string& received, bool zipped) {
+    if (received.empty()) return;
+    ZipUtility::StreamResult unpacked;
+    if (zipped) unpacked = ZipUtility::ReadZipStream(received);
+    std::string text = zipped ? std::move(unpacked.content) : received;
+    if (unpacked.exceeded)
+        // A reply cut short by the bound is not the server's answer: say so instead.
+        response.error =
+            "error: the zipped reply inflates beyond " + std::to_string(ZipUtility::MAX_OUTPUT) + " bytes";
+    else if (IsValidUtf8(text))
+        response.responseStr = std::move(text);
 }
 
 void HTTPRequest::OnWriteTimeOut() {

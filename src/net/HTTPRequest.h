@@ -44,6 +44,10 @@ public:
     void OnWebException(const std::string& message);
     void OnDoneEvent(const HTTPResponse& response);
 
+    // How a successful attempt's body becomes the response: unpacked when zipped, kept when valid
+    // UTF-8, an error when the unpacked reply exceeds its bound.
+    static void ReadBody(HTTPResponse& response, const std::string& received, bool zipped);
+
     RequestStatus status() const;
     const std::shared_ptr<HttpData>& httpData() const { return m_httpData; }
 

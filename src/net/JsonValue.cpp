@@ -4,6 +4,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <vector>
+
 namespace kx {
 
 JsonPtr ParseJson(std::string_view text, std::string* error) {
@@ -41,10 +43,81 @@ JsonPtr MakeEmptyJsonObject() {
     return doc;
 }
 
+namespace {
+
+using TextWriter = rapidjson::Writer<rapidjson::StringBuffer>;
+
+// Writes a scalar, or opens an object or array and returns true (its members follow).
+bool WriteOrOpen(TextWriter& writer, const rapidjson::Value& value) {
+    switch (value.GetType()) {
+    case rapidjson::kNullType:
+        writer.Null();
+        return false;
+    case rapidjson::kFalseType:
+        writer.Bool(false);
+        return false;
+    case rapidjson::kTrueType:
+        writer.Bool(true);
+        return false;
+    case rapidjson::kStringType:
+        writer.String(value.GetString(), value.GetStringLength());
+        return false;
+    case rapidjson::kNumberType:
+        if (value.IsInt())
+            writer.Int(value.GetInt());
+        else if (value.IsUint())
+            writer.Uint(value.GetUint());
+        else if (value.IsInt64())
+            writer.Int64(value.GetInt64());
+        else if (value.IsUint64())
+            writer.Uint64(value.GetUint64());
+        else
+            writer.Double(value.GetDouble());
+        return false;
+    case rapidjson::kObjectType:
+        writer.StartObject();
+        return true;
+    case rapidjson::kArrayType:
+        writer.StartArray();
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 std::string JsonToText(const rapidjson::Value& value) {
     rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    value.Accept(writer);
+    TextWriter writer(buffer);
+    // An explicit stack instead of Accept's recursion: a value nested as deep as its text allows
+    // (the iterative parse takes any depth) cannot exhaust the thread's stack here either.
+    struct Open {
+        const rapidjson::Value* value;
+        rapidjson::SizeType next;
+    };
+    std::vector<Open> open;
+    if (WriteOrOpen(writer, value)) open.push_back({&value, 0});
+    while (!open.empty()) {
+        Open& top = open.back();
+        const rapidjson::Value* child = nullptr;
+        if (top.value->IsObject()) {
+            if (top.next < top.value->MemberCount()) {
+                const auto& member = *(top.value->MemberBegin() + top.next++);
+                writer.Key(member.name.GetString(), member.name.GetStringLength());
+                child = &member.value;
+            } else {
+                writer.EndObject(top.value->MemberCount());
+            }
+        } else if (top.next < top.value->Size()) {
+            child = &(*top.value)[top.next++];
+        } else {
+            writer.EndArray(top.value->Size());
+        }
+        if (!child)
+            open.pop_back();
+        else if (WriteOrOpen(writer, *child))
+            open.push_back({child, 0});
+    }
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 

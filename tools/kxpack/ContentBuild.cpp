@@ -9,7 +9,10 @@
 
 #include <fmt/format.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <fstream>
 #include <map>
@@ -27,23 +30,75 @@ void CheckField(const std::string& text, std::string_view what) {
         throw std::runtime_error(fmt::format("{0} \"{1}\" contains ',' or a line break", what, text));
 }
 
+// True when the path, links resolved, is the folder or lies below it.
+bool Within(const fs::path& path, const fs::path& folder) {
+    std::error_code ec;
+    const fs::path resolved = fs::weakly_canonical(path, ec);
+    if (ec) return false;
+    const fs::path relative = resolved.lexically_relative(fs::weakly_canonical(folder, ec));
+    return !ec && !relative.empty() && *relative.begin() != "..";
+}
+
+// The files under PROJECT/Assets. A link to a file outside the project is left out: packing it
+// would ship whatever the machine holds there. Unreadable folders and files are named.
 std::vector<std::string> CollectAssets(const fs::path& projectDir) {
     auto root = projectDir / "Assets";
     if (!fs::is_directory(root)) throw std::runtime_error("No Assets folder in " + projectDir.string());
     std::vector<std::string> paths;
-    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
-        auto fileName = it->path().filename().string();
+    std::error_code ec;
+    auto fail = [&](const fs::path& what) {
+        throw std::runtime_error(fmt::format("cannot read {0}: {1}", what.string(), ec.message()));
+    };
+    fs::recursive_directory_iterator it(root, ec);
+    if (ec) fail(root);
+    for (; it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const fs::path current = it->path();
+        auto fileName = current.filename().string();
         if (fileName.starts_with(".")) {
-            if (it->is_directory()) it.disable_recursion_pending();
-            continue;
+            if (it->is_directory(ec)) it.disable_recursion_pending();
+        } else if (it->is_regular_file(ec) && (!it->is_symlink(ec) || Within(current, projectDir))) {
+            if (std::ifstream probe(current, std::ios::binary); !probe) {
+                ec = std::error_code(errno, std::generic_category());
+                fail(current);
+            }
+            auto path = current.lexically_relative(projectDir).generic_string();
+            CheckField(path, "Asset path");
+            paths.push_back(std::move(path));
         }
-        if (!it->is_regular_file()) continue;
-        auto path = it->path().lexically_relative(projectDir).generic_string();
-        CheckField(path, "Asset path");
-        paths.push_back(std::move(path));
+        if (ec) fail(current);
     }
+    if (ec) fail(root);
     std::ranges::sort(paths);
     return paths;
+}
+
+// Refuses an output folder inside the project: the next run would pack its own output.
+void CheckOutsideProject(const fs::path& outDir, const fs::path& projectDir) {
+    std::error_code ec;
+    const fs::path out = fs::weakly_canonical(fs::absolute(outDir), ec);
+    const fs::path project = fs::weakly_canonical(fs::absolute(projectDir), ec);
+    const fs::path relative = out.lexically_relative(project);
+    if (!relative.empty() && *relative.begin() != "..")
+        throw std::runtime_error(fmt::format("the output folder {0} is inside the project {1}", outDir.string(),
+                                             projectDir.string()));
+}
+
+// Moves every file under `from` to the same place under `to`, the files named in `last` after
+// all others and in that order (the manifest, then its version file), so that a reader of `to`
+// meets the new version only once all its bundles are there.
+void MoveInto(const fs::path& from, const fs::path& to, const std::vector<std::string>& last) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(from))
+        if (entry.is_regular_file()) files.push_back(entry.path().lexically_relative(from));
+    auto rank = [&](const fs::path& file) {
+        auto it = std::ranges::find(last, file.filename().string());
+        return it == last.end() ? 0 : 1 + (it - last.begin());
+    };
+    std::ranges::stable_sort(files, {}, rank);
+    for (const auto& file : files) {
+        fs::create_directories((to / file).parent_path());
+        fs::rename(from / file, to / file);
+    }
 }
 
 bool InFolder(const std::string& path, const std::string& folder) {
@@ -123,6 +178,7 @@ ContentResult BuildContent(const ContentOptions& options) {
                                                      options.rules->string(), rule.name, folder,
                                                      options.projectDir.string()));
 
+    CheckOutsideProject(options.outDir, options.projectDir);
     auto assets = CollectAssets(options.projectDir);
     if (assets.empty())
         throw std::runtime_error("No assets under " + (options.projectDir / "Assets").string());
@@ -164,9 +220,26 @@ ContentResult BuildContent(const ContentOptions& options) {
     ContentResult result;
     result.manifestName = manifestName;
     result.assetCount = assets.size();
+    const fs::path subDir = options.layout == Layout::Server ? fs::path(options.platform) : fs::path();
     result.version = version;
     result.contentDir = contentDir;
-    fs::create_directories(result.contentDir);
+    // The new version is written beside OUT_DIR and moved in only once all of it is written: a
+    // failed run leaves OUT_DIR as it was.
+    fs::path outDir = fs::absolute(options.outDir).lexically_normal();
+    if (outDir.filename().empty()) outDir = outDir.parent_path();
+    fs::create_directories(outDir.parent_path());
+    const fs::path staging =
+        outDir.parent_path() / fmt::format(".{0}.kxpack-{1}", outDir.filename().string(), ::getpid());
+    fs::remove_all(staging);
+    struct Cleanup {
+        fs::path dir;
+        ~Cleanup() {
+            std::error_code ec;
+            fs::remove_all(dir, ec);
+        }
+    } cleanup{staging};
+    const fs::path stagedDir = staging / subDir;
+    fs::create_directories(stagedDir);
 
     Manifest manifest;
     manifest.version = version;
@@ -175,7 +248,7 @@ ContentResult BuildContent(const ContentOptions& options) {
     for (size_t i = 0; i < assets.size(); ++i)
         indexOfAsset[assets[i]] = static_cast<int32_t>(i);
     for (auto& [key, bundle] : byKey) {
-        WriteBundle(bundle, options.projectDir, result.contentDir);
+        WriteBundle(bundle, options.projectDir, stagedDir);
         auto info = std::make_shared<BundleInfo>();
         info->id = static_cast<int32_t>(manifest.bundles.size());
         info->name = bundle.name;
@@ -220,7 +293,8 @@ ContentResult BuildContent(const ContentOptions& options) {
     }
     manifest.SetAllAssetPaths(assets);
     manifest.Remapping();
-    manifest.Save(result.contentDir / manifestName);
+    manifest.Save(stagedDir / manifestName);
+    MoveInto(staging, outDir, {manifestName, Manifest::GetVersionFile(manifestName)});
     return result;
 }
 

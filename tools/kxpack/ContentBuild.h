@@ -44,7 +44,13 @@ std::optional<int32_t> LastVersion(const std::filesystem::path& contentDir, cons
 // end with the CRC32 of their bytes, so changed content gets a new name and unchanged content keeps
 // byte-identical bundles. Every asset is checked first (tools/kxpack/ContentCheck.h); a version
 // must be above the last one in the output. Throws std::runtime_error with a clear reason (one
-// line per refused file).
+// line per refused file; an unreadable input is named by its path).
+// - OUT_DIR may not lie inside the project (the next run would pack it).
+// - The new version is written to a folder beside OUT_DIR (".<name>.kxpack-<pid>") and moved into
+//   OUT_DIR only once all of it is written, the manifest and its version file last: a failed run
+//   leaves OUT_DIR as it was.
+// - A symbolic link to a file outside the project is left out; links that stay inside are packed
+//   as the file they name. Linked folders are not entered.
 ContentResult BuildContent(const ContentOptions& options);
 
 } // namespace kx::kxpack

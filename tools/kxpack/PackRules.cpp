@@ -45,7 +45,7 @@ PackRules ReadPackRules(const std::filesystem::path& file) {
     if (!in) throw RulesError(file, "cannot be read");
     std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size()); // any nesting, no recursion
     if (doc.HasParseError())
         throw RulesError(file, std::string("invalid JSON at offset ") + std::to_string(doc.GetErrorOffset()) +
                                    ": " + rapidjson::GetParseError_En(doc.GetParseError()));

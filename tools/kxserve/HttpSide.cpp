@@ -1,5 +1,7 @@
 #include "tools/kxserve/HttpSide.h"
 
+#include "src/net/JsonValue.h"
+
 #include <rapidjson/document.h>
 
 #include <cerrno>
@@ -16,16 +18,19 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
     }
 }
 
-// The action of a configuration request, posted as JSON or as a form.
+} // namespace
+
 std::string ActionOf(const httplib::Request& request) {
     if (request.has_param("action")) return request.get_param_value("action");
-    rapidjson::Document json;
-    json.Parse(request.body.data(), request.body.size());
-    if (json.HasParseError() || !json.IsObject()) return {};
-    auto action = json.FindMember("action");
-    if (action == json.MemberEnd() || !action->value.IsString()) return {};
+    // Iterative: a body of any nesting cannot exhaust the stack.
+    JsonPtr json = ParseJson(request.body);
+    if (!json || !json->IsObject()) return {};
+    auto action = json->FindMember("action");
+    if (action == json->MemberEnd() || !action->value.IsString()) return {};
     return action->value.GetString();
 }
+
+namespace {
 
 } // namespace
 
@@ -33,6 +38,12 @@ HttpSide::HttpSide(std::string root, Print print, PushHandler push)
     : m_root(std::move(root)), m_print(std::move(print)), m_push(std::move(push)) {
     m_configTemplate = DEFAULT_CONFIG_REPLY;
     if (!m_server.set_mount_point("/", m_root)) throw std::runtime_error("cannot serve " + m_root);
+    // A path is decoded before it is looked up: an encoded NUL would cut the file name short.
+    m_server.set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+        if (request.path.find('\0') == std::string::npos) return httplib::Server::HandlerResponse::Unhandled;
+        response.status = 400;
+        return httplib::Server::HandlerResponse::Handled;
+    });
     m_server.Post(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
         OnPost(request, response);
     });

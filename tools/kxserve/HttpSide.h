@@ -9,6 +9,9 @@
 
 namespace kx::serve {
 
+// The action of a configuration request, posted as JSON or as a form; empty when it has none.
+std::string ActionOf(const httplib::Request& request);
+
 // The HTTP side: static files under the root, the configuration request (POST outside /Bundles/)
 // and POST /__push, which hands a push to the game server.
 class HttpSide {

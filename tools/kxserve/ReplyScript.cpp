@@ -3,6 +3,7 @@
 #include "src/net/JsonValue.h"
 
 #include <algorithm>
+#include <charconv>
 #include <stdexcept>
 
 namespace kx::serve {
@@ -32,6 +33,8 @@ ReplyScript::ReplyScript(ReplyScript&& other) noexcept
 
 ScriptedReply ReplyScript::ParseReply(const rapidjson::Value& value, bool needsEvent) {
     if (!value.IsObject()) throw std::runtime_error("a reply must be a JSON object");
+    if (NestsDeeperThan(value, kMaxDepth))
+        throw std::runtime_error("a reply nests deeper than " + std::to_string(kMaxDepth) + " levels");
     ScriptedReply reply;
     for (const auto& member : value.GetObject()) {
         std::string name = member.name.GetString();
@@ -58,16 +61,23 @@ ScriptedReply ReplyScript::ParseReply(const rapidjson::Value& value, bool needsE
 }
 
 ReplyScript ReplyScript::Parse(const std::string& jsonText) {
-    rapidjson::Document json;
-    json.Parse(jsonText.data(), jsonText.size());
-    if (json.HasParseError() || !json.IsObject())
-        throw std::runtime_error("the replies file is not a JSON object");
+    // Iterative, so any nesting parses without exhausting the stack; replies nested beyond
+    // the cap are refused.
+    JsonPtr parsed = ParseJson(jsonText);
+    if (!parsed || !parsed->IsObject()) throw std::runtime_error("the replies file is not a JSON object");
+    if (NestsDeeperThan(*parsed, kMaxDepth))
+        throw std::runtime_error("the replies file nests deeper than " + std::to_string(kMaxDepth) + " levels");
+    const rapidjson::Value& json = *parsed;
     ReplyScript script;
     for (const auto& member : json.GetObject()) {
         std::string name = member.name.GetString();
         if (name == "events" && member.value.IsObject()) {
             for (const auto& event : member.value.GetObject()) {
-                int32_t id = std::stoi(event.name.GetString());
+                int32_t id = 0;
+                const std::string_view name(event.name.GetString(), event.name.GetStringLength());
+                auto [end, failed] = std::from_chars(name.data(), name.data() + name.size(), id);
+                if (failed != std::errc() || end != name.data() + name.size())
+                    throw std::runtime_error("event \"" + std::string(name) + "\" is not a number");
                 script.m_events[id] = ParseList(event.value, false);
             }
         } else if (name == "login") {

@@ -31,6 +31,9 @@ struct ScriptedReply {
 // followed by the "onLogin" pushes.
 class ReplyScript {
 public:
+    // Replies and pushes nest at most this deep.
+    static constexpr int kMaxDepth = 512;
+
     ReplyScript();
     ReplyScript(ReplyScript&& other) noexcept;
 

@@ -33,7 +33,7 @@ std::optional<AppManifest> LoadAppManifest(const engine::ApplicationPackage& app
     std::string readError;
     auto text = app.Read("app.json", &readError);
     if (!text) {
-        error = "no application at " + app.root().string() + " (cannot read " + where + ")";
+        error = "no application at " + app.root().string() + " (cannot read " + where + ": " + readError + ")";
         return std::nullopt;
     }
     rapidjson::Document doc;

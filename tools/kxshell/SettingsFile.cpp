@@ -7,11 +7,16 @@ namespace kx::kxshell {
 std::optional<Settings> LoadSettings(const engine::ApplicationPackage& app, std::string& error) {
     if (!app.Has("settings.json")) return Settings{};
     const std::string where = app.root().string() + (app.isPackage() ? "!/settings.json" : "/settings.json");
-    auto text = app.Read("settings.json");
+    std::string readError;
+    auto text = app.Read("settings.json", &readError);
+    if (!text) {
+        error = "cannot read " + where + ": " + readError;
+        return std::nullopt;
+    }
     rapidjson::Document doc;
     // Iterative: a deeply nested file cannot exhaust the stack.
-    if (text) doc.Parse<rapidjson::kParseIterativeFlag>(text->c_str(), text->size());
-    if (!text || doc.HasParseError() || !doc.IsObject()) {
+    doc.Parse<rapidjson::kParseIterativeFlag>(text->c_str(), text->size());
+    if (doc.HasParseError() || !doc.IsObject()) {
         error = where + " is not a JSON object";
         return std::nullopt;
     }

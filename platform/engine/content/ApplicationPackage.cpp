@@ -27,8 +27,9 @@ std::shared_ptr<ApplicationPackage>& CurrentPackage() {
 } // namespace
 
 std::shared_ptr<ApplicationPackage> ApplicationPackage::Open(const std::filesystem::path& path,
-                                                             std::string& error) {
+                                                             std::string& error, ZipLimits limits) {
     std::shared_ptr<ApplicationPackage> package(new ApplicationPackage());
+    package->m_limits = limits;
     std::error_code ec;
     package->m_root = std::filesystem::absolute(path, ec).lexically_normal();
     if (std::filesystem::is_directory(package->m_root, ec)) return package;
@@ -36,7 +37,7 @@ std::shared_ptr<ApplicationPackage> ApplicationPackage::Open(const std::filesyst
         error = fmt::format("no application package or directory at {0}", path.string());
         return nullptr;
     }
-    package->m_zip = ZipReader::OpenFile(package->m_root, error);
+    package->m_zip = ZipReader::OpenFile(package->m_root, error, limits);
     return package->m_zip ? package : nullptr;
 }
 
@@ -68,11 +69,24 @@ bool ApplicationPackage::Has(std::string_view name) const {
 }
 
 std::optional<std::string> ApplicationPackage::Read(std::string_view name, std::string* error) const {
+    return Read(name, error, m_limits.maxSmallFile);
+}
+
+std::optional<std::string> ApplicationPackage::Read(std::string_view name, std::string* error,
+                                                    uint64_t maxBytes) const {
     if (!IsSafeEntryName(name) || name.back() == '/') {
         if (error) *error = fmt::format("\"{0}\" is not a file name inside the application", name);
         return std::nullopt;
     }
-    if (isPackage()) return m_zip->Read(name, error);
+    if (isPackage()) return m_zip->Read(name, error, maxBytes);
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(m_root / std::string(name), ec);
+    if (!ec && size > maxBytes) {
+        if (error)
+            *error = fmt::format("{0} holds {1} bytes, more than the {2} allowed for it",
+                                 (m_root / std::string(name)).string(), size, maxBytes);
+        return std::nullopt;
+    }
     auto bytes = ReadWholeFile(m_root / std::string(name));
     if (!bytes && error) *error = fmt::format("cannot read {0}", (m_root / std::string(name)).string());
     return bytes;

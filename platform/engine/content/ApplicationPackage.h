@@ -23,7 +23,8 @@ class ApplicationPackage {
 public:
     // A zip file is opened as a package, a directory as an application directory; nullptr with
     // a reason otherwise (or when the zip is refused).
-    static std::shared_ptr<ApplicationPackage> Open(const std::filesystem::path& path, std::string& error);
+    static std::shared_ptr<ApplicationPackage> Open(const std::filesystem::path& path, std::string& error,
+                                                    ZipLimits limits = {});
     // The installed package, or nullptr.
     static std::shared_ptr<ApplicationPackage> Current();
     // Main thread: makes `package` current and sets Application::dataPath and
@@ -37,9 +38,12 @@ public:
     std::string streamingAssetsPath() const;
 
     // Files by their path inside the application, e.g. "assets/gameconfig.json". Unsafe
-    // names ("..", absolute) are never found.
+    // names ("..", absolute) are never found. Read is bounded by maxBytes, by default the
+    // small-file bound (app.json, settings.json, scenes): a larger file is an error.
     bool Has(std::string_view name) const;
     std::optional<std::string> Read(std::string_view name, std::string* error = nullptr) const;
+    std::optional<std::string> Read(std::string_view name, std::string* error, uint64_t maxBytes) const;
+    const ZipLimits& limits() const { return m_limits; }
     // Files under a folder ("Resources/"), recursively, sorted.
     std::vector<std::string> List(std::string_view folder) const;
 
@@ -52,6 +56,7 @@ public:
 private:
     ApplicationPackage() = default;
     std::filesystem::path m_root;
+    ZipLimits m_limits;
     std::unique_ptr<ZipReader> m_zip; // package mode
 };
 

@@ -22,7 +22,7 @@ std::vector<std::shared_ptr<AssetBundle>>& Loaded() {
 DecodedAsset ReadAndDecode(const BundleContents& contents, int index) {
     const auto& asset = contents.index().assets[static_cast<size_t>(index)];
     std::string error;
-    auto bytes = contents.zip().Read(asset.path, &error);
+    auto bytes = contents.zip().Read(asset.path, &error, ReadBound(asset.type, contents.zip().limits()));
     if (!bytes) {
         DecodedAsset failed;
         failed.error = fmt::format("{0}: {1}", contents.path(), error);

@@ -31,6 +31,23 @@ DecodedAsset::Tree ParseTemplate(std::string_view json, std::string& error) {
 
 } // namespace
 
+uint64_t ReadBound(AssetType stored, const ZipLimits& limits) {
+    switch (stored) {
+    case AssetType::Object:
+    case AssetType::Material:
+    case AssetType::GameObject:
+    case AssetType::SceneAsset:
+    case AssetType::AssetBundleManifest:
+        return limits.maxSmallFile;
+    case AssetType::TextAsset:
+    case AssetType::Texture2D:
+    case AssetType::Sprite:
+    case AssetType::AudioClip:
+        break;
+    }
+    return limits.maxEntrySize;
+}
+
 DecodedAsset DecodeAsset(std::string_view path, AssetType stored, std::string bytes) {
     DecodedAsset out;
     out.name = AssetNameFromPath(path);

@@ -8,6 +8,7 @@
 #include "platform/engine/content/DataAsset.h"
 #include "platform/engine/content/ImageCodec.h"
 #include "platform/engine/content/MaterialData.h"
+#include "platform/engine/content/ZipReader.h"
 
 #include <rapidjson/document.h>
 
@@ -26,6 +27,11 @@ struct DecodedAsset {
         payload;
     std::string error; // set when decoding failed (payload is then empty)
 };
+
+// The most bytes an asset file of that type is read with: descriptions parsed whole
+// (templates, scenes, materials, manifests, objects) are small files; text, images and sound
+// may be as large as any entry.
+uint64_t ReadBound(AssetType stored, const ZipLimits& limits);
 
 // Thread-safe.
 DecodedAsset DecodeAsset(std::string_view path, AssetType stored, std::string bytes);

@@ -1,9 +1,14 @@
 #include "platform/engine/content/BundleContents.h"
 
+#include "platform/engine/Application.h"
 #include "platform/engine/Ascii.h"
 #include "platform/engine/content/JarUrl.h"
 
 #include <fmt/format.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
 
 namespace kx::engine {
 
@@ -11,6 +16,30 @@ namespace {
 
 // The index is small; a huge declared size means a hostile or foreign file.
 constexpr uint64_t kMaxIndexSize = 64ull << 20;
+
+std::unique_ptr<ZipReader> OpenPackagedBundle(const std::string& url, std::string& why) {
+    auto jar = SplitJarUrl(url, &why);
+    auto package = jar ? ZipReader::OpenFile(jar->package, why) : nullptr;
+    if (!package) return nullptr;
+    const ZipReader::Entry* entry = package->Find(jar->entry);
+    if (!entry) {
+        why = fmt::format("{0} has no entry {1}", jar->package, jar->entry);
+        return nullptr;
+    }
+    const std::string cacheRoot = Application::temporaryCachePath();
+    if (entry->size <= package->limits().maxSmallFile || cacheRoot.empty()) {
+        auto bytes = package->Read(*entry, &why);
+        return bytes ? ZipReader::OpenMemory(std::move(*bytes), why) : nullptr;
+    }
+    static std::atomic<unsigned> serial{0};
+    const auto copy = std::filesystem::path(cacheRoot) / "PackagedBundles" /
+                      fmt::format("{0}-{1}.bundle", ::getpid(), serial++);
+    if (!package->CopyTo(*entry, copy, &why)) return nullptr;
+    auto zip = ZipReader::OpenFile(copy, why);
+    std::error_code ec;
+    std::filesystem::remove(copy, ec);
+    return zip;
+}
 
 std::string_view FileName(std::string_view path) {
     size_t slash = path.rfind('/');
@@ -30,10 +59,11 @@ std::shared_ptr<const BundleContents> BundleContents::Open(const std::string& pa
         auto zip = ZipReader::OpenFile(path, error);
         return zip ? FromZip(std::move(zip), path, error) : nullptr;
     }
-    // A bundle inside the application package is read whole: zip entries cannot be opened in place.
+    // Zip entries cannot be opened in place: a small bundle inside the application package is
+    // read whole, a large one is streamed to a private file (unlinked once open, so nothing
+    // stays behind) and opened from there, never held in memory.
     std::string why;
-    auto bytes = ReadJarEntry(path, &why);
-    auto zip = bytes ? ZipReader::OpenMemory(std::move(*bytes), why) : nullptr;
+    auto zip = OpenPackagedBundle(path, why);
     if (!zip) {
         error = fmt::format("{0}: {1}", path, why);
         return nullptr;

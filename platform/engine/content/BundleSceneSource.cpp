@@ -25,7 +25,7 @@ std::optional<SceneFile> BundleSceneSource::Read(std::string_view nameOrPath) co
     file.name = SceneNameFromPath(*path);
     file.path = *path;
     std::string error;
-    if (auto text = m_contents->zip().Read(*path, &error))
+    if (auto text = m_contents->zip().Read(*path, &error, m_contents->zip().limits().maxSmallFile))
         file.text = std::move(*text);
     else
         file.error = m_contents->path() + ": " + error;

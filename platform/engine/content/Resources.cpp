@@ -72,8 +72,9 @@ int Target(const Folder& folder, std::string_view path, AssetType type) {
 
 DecodedAsset ReadAndDecode(const ApplicationPackage& package, const std::string& file) {
     std::string error;
-    auto bytes = package.Read(file, &error);
-    if (bytes) return DecodeAsset(file, AssetTypeForPath(file), std::move(*bytes));
+    const AssetType stored = AssetTypeForPath(file);
+    auto bytes = package.Read(file, &error, ReadBound(stored, package.limits()));
+    if (bytes) return DecodeAsset(file, stored, std::move(*bytes));
     DecodedAsset failed;
     failed.error = std::move(error);
     return failed;

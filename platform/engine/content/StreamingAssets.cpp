@@ -40,7 +40,7 @@ std::optional<std::string> StreamingAssets::ReadAllBytes(std::string_view path, 
         return std::nullopt;
     }
     auto package = ApplicationPackage::Current();
-    if (package && package->isPackage()) return package->Read("assets/" + at.relative, error);
+    if (package && package->isPackage()) return package->Read("assets/" + at.relative, error, package->limits().maxEntrySize);
     auto file = std::string(Application::streamingAssetsPath()) + "/" + at.relative;
     auto bytes = ReadWholeFile(file);
     if (!bytes && error) *error = fmt::format("cannot read {0}", file);

@@ -5,6 +5,9 @@
 #include <fmt/format.h>
 #include <zip.h>
 
+#include <algorithm>
+#include <cstdio>
+
 namespace kx::engine {
 
 namespace {
@@ -64,6 +67,7 @@ std::unique_ptr<ZipReader> ZipReader::OpenMemory(std::string bytes, std::string&
 ZipReader::~ZipReader() = default;
 
 bool ZipReader::Index(Limits limits, std::string& error) {
+    m_limits = limits;
     zip_int64_t count = zip_get_num_entries(m_zip.get(), 0);
     if (count < 0 || static_cast<uint64_t>(count) > limits.maxEntries) {
         error =
@@ -90,6 +94,12 @@ bool ZipReader::Index(Limits limits, std::string& error) {
                                 limits.maxEntrySize);
             return false;
         }
+        if (st.size >= limits.ratioCheckedFrom && (st.valid & ZIP_STAT_COMP_SIZE) &&
+            st.size / std::max<zip_uint64_t>(st.comp_size, 1) > limits.maxRatio) {
+            error = fmt::format("entry \"{0}\" inflates from {1} to {2} bytes (more than {3} times)", name,
+                                st.comp_size, st.size, limits.maxRatio);
+            return false;
+        }
         if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
             error = fmt::format("entry \"{0}\" is encrypted", name);
             return false;
@@ -111,20 +121,23 @@ const ZipReader::Entry* ZipReader::Find(std::string_view name) const {
     return it == m_byName.end() ? nullptr : &m_entries[it->second];
 }
 
-std::optional<std::string> ZipReader::Read(std::string_view name, std::string* error) const {
+std::optional<std::string> ZipReader::Read(std::string_view name, std::string* error,
+                                           uint64_t maxBytes) const {
     const Entry* entry = Find(name);
     if (!entry) {
         if (error) *error = fmt::format("no entry \"{0}\"", name);
         return std::nullopt;
     }
-    return Read(*entry, error);
+    return Read(*entry, error, maxBytes);
 }
 
-std::optional<std::string> ZipReader::Read(const Entry& entry, std::string* error) const {
+std::optional<std::string> ZipReader::Read(const Entry& entry, std::string* error, uint64_t maxBytes) const {
     auto fail = [&](std::string_view why) -> std::optional<std::string> {
         if (error) *error = fmt::format("entry \"{0}\" cannot be read: {1}", entry.name, why);
         return std::nullopt;
     };
+    if (entry.size > maxBytes)
+        return fail(fmt::format("it holds {0} bytes, more than the {1} allowed for it", entry.size, maxBytes));
     std::lock_guard lock(m_mutex);
     zip_file_t* file = zip_fopen_index(m_zip.get(), entry.index, 0);
     if (!file) return fail(zip_strerror(m_zip.get()));
@@ -139,6 +152,59 @@ std::optional<std::string> ZipReader::Read(const Entry& entry, std::string* erro
     if (got != static_cast<zip_int64_t>(entry.size) || tail != 0)
         return fail("length differs from the declared size");
     return bytes;
+}
+
+} // namespace kx::engine
+
+namespace kx::engine {
+
+bool ZipReader::CopyTo(const Entry& entry, const std::filesystem::path& target, std::string* error,
+                       uint64_t maxBytes) const {
+    auto fail = [&](std::string_view why) {
+        if (error) *error = fmt::format("entry \"{0}\" cannot be copied to {1}: {2}", entry.name,
+                                        target.string(), why);
+        return false;
+    };
+    if (entry.size > maxBytes)
+        return fail(fmt::format("it holds {0} bytes, more than the {1} allowed for it", entry.size, maxBytes));
+    std::error_code ec;
+    std::filesystem::create_directories(target.parent_path(), ec);
+    const std::filesystem::path part = target.string() + ".part";
+    std::FILE* out = std::fopen(part.c_str(), "wb");
+    if (!out) return fail(fmt::format("cannot write {0}", part.string()));
+    std::string why;
+    {
+        std::lock_guard lock(m_mutex);
+        zip_file_t* file = zip_fopen_index(m_zip.get(), entry.index, 0);
+        if (!file) {
+            why = zip_strerror(m_zip.get());
+        } else {
+            char chunk[64 * 1024];
+            uint64_t total = 0;
+            while (why.empty()) {
+                zip_int64_t got = zip_fread(file, chunk, sizeof chunk);
+                if (got < 0) why = zip_file_strerror(file);
+                if (got <= 0) break;
+                total += static_cast<uint64_t>(got);
+                if (total > entry.size)
+                    why = "length differs from the declared size";
+                else if (std::fwrite(chunk, 1, static_cast<size_t>(got), out) != static_cast<size_t>(got))
+                    why = fmt::format("cannot write {0}", part.string());
+            }
+            if (why.empty() && total != entry.size) why = "length differs from the declared size";
+            zip_fclose(file);
+        }
+    }
+    if (std::fclose(out) != 0 && why.empty()) why = fmt::format("cannot write {0}", part.string());
+    if (why.empty()) {
+        std::filesystem::rename(part, target, ec);
+        if (ec) why = ec.message();
+    }
+    if (!why.empty()) {
+        std::filesystem::remove(part, ec);
+        return fail(why);
+    }
+    return true;
 }
 
 } // namespace kx::engine

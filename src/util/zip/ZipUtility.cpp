@@ -25,6 +25,10 @@ struct EntryCloser {
     throw FormatException(text);
 }
 
+struct OutputExceeded : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 void ReadEntries(zip_t* archive, std::string& output, size_t maxOutput) {
     zip_int64_t count = zip_get_num_entries(archive, 0);
     char chunk[CHUNK];
@@ -40,7 +44,7 @@ void ReadEntries(zip_t* archive, std::string& output, size_t maxOutput) {
             if (read < 0) Fail(zip_file_get_error(entry.get()));
             if (read == 0) break;
             if (output.size() + static_cast<size_t>(read) > maxOutput) {
-                throw std::runtime_error("content exceeds " + std::to_string(maxOutput) + " bytes");
+                throw OutputExceeded("content exceeds " + std::to_string(maxOutput) + " bytes");
             }
             output.append(chunk, static_cast<size_t>(read));
         }
@@ -50,7 +54,12 @@ void ReadEntries(zip_t* archive, std::string& output, size_t maxOutput) {
 } // namespace
 
 std::string ZipUtility::ParseZipStream(std::string_view ZipByte, size_t maxOutput) {
-    std::string output;
+    return ReadZipStream(ZipByte, maxOutput).content;
+}
+
+ZipUtility::StreamResult ZipUtility::ReadZipStream(std::string_view ZipByte, size_t maxOutput) {
+    StreamResult result;
+    std::string& output = result.content;
     zip_error_t error;
     zip_error_init(&error);
     engine::RunLogged(engine::LogType::Log, "ParseZipStream 解压失败", [&] {
@@ -61,10 +70,15 @@ std::string ZipUtility::ParseZipStream(std::string_view ZipByte, size_t maxOutpu
             zip_source_free(source);
             Fail(&error);
         }
-        ReadEntries(archive.get(), output, maxOutput);
+        try {
+            ReadEntries(archive.get(), output, maxOutput);
+        } catch (const OutputExceeded&) {
+            result.exceeded = true;
+            throw;
+        }
     });
     zip_error_fini(&error);
-    return output;
+    return result;
 }
 
 } // namespace kx

@@ -1,4 +1,5 @@
 #include "src/net/HTTPRequest.h"
+#include "src/util/zip/ZipUtility.h"
 
 #include "tests/support/Files.h"
 #include "tests/support/HttpServers.h"
@@ -258,6 +259,25 @@ TEST_F(HTTPRequestTest, ZippedRepliesAreUnpackedAndUnreadableOnesGiveEmptyText) 
     HTTPResponse broken = Run(Data("/notzip", "GET"), true);
     EXPECT_EQ(broken.error, "");
     EXPECT_EQ(broken.GetResponseText(), "");
+}
+
+TEST_F(HTTPRequestTest, ZippedReplyCutOffByTheOutputBoundArrivesAsAnError) {
+    // 64 KiB of archive that inflates past the bound: the cut-off text is not the reply.
+    test::TempDir dir("kx-http-zipbomb");
+    std::string command = "cd '" + dir.string() + "' && head -c " + std::to_string(ZipUtility::MAX_OUTPUT + 1) +
+                          " /dev/zero > reply.json && zip -q out.zip reply.json";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::string archive = test::ReadFile(dir / "out.zip");
+    server.server.Get("/bomb", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(archive, "application/zip");
+    });
+    server.Start();
+    auto data = Data("/bomb", "GET");
+    data->SetRetryCount(0);
+    HTTPResponse response = Run(data, true);
+    EXPECT_TRUE(response.error.starts_with("error: ")) << response.error;
+    EXPECT_NE(response.error.find(std::to_string(ZipUtility::MAX_OUTPUT)), std::string::npos) << response.error;
+    EXPECT_EQ(response.GetResponseText(), "");
 }
 
 TEST_F(HTTPRequestTest, MissingMethodFailsThroughTheErrorPath) {

@@ -1,8 +1,11 @@
+#include "src/net/JsonValue.h"
 #include "src/net/PacketCodec.h"
 
 #include "src/util/text/Text.h"
 
 #include <gtest/gtest.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <string>
 #include <utility>
@@ -142,6 +145,30 @@ TEST(AnalyzeTableToJson, WritesKeysAsText) {
     EXPECT_EQ(AnalyzeTableToJson(
                   *Table({}, {{"1", std::string("a")}, {"2", inner}, {"f", UnsupportedValue{"function"}}})),
               R"({"1":"a","2":{"x":1}})");
+}
+
+TEST(JsonToText, WritesAsRapidJsonDoesAtAnyDepthTheParserTakes) {
+    // Shallow values: the same text as rapidjson's own (recursive) writer.
+    for (const char* json : {R"({"a":[1,-2,3.5,true,false,null],"b":{"c":"\u00e9\"q\"\n","d":{}},"e":[]})",
+                             "18446744073709551615", "-9223372036854775808", R"("text")", "[[],[{}]]"}) {
+        SCOPED_TRACE(json);
+        JsonPtr value = ParseJson(json);
+        ASSERT_TRUE(value);
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        value->Accept(writer);
+        EXPECT_EQ(JsonToText(*value), std::string(buffer.GetString(), buffer.GetSize()));
+    }
+    // Game packets nested far deeper than a recursive writer's stack allows come out as they came.
+    std::string objects;
+    for (int i = 0; i < 100000; ++i)
+        objects += R"({"k":)";
+    objects += "0" + std::string(100000, '}');
+    for (const std::string& json : {std::string(200000, '[') + std::string(200000, ']'), objects}) {
+        JsonPtr value = ParseJson(json);
+        ASSERT_TRUE(value);
+        EXPECT_EQ(JsonToText(*value), json);
+    }
 }
 
 } // namespace

@@ -251,6 +251,52 @@ TEST_F(KxpackTest, HelpAndErrors) {
     }
 }
 
+TEST_F(KxpackTest, OutputInsideTheProjectIsRefusedAndAFailedRunLeavesTheOutputAsItWas) {
+    auto inside = Pack(project / "Assets" / "Out");
+    EXPECT_EQ(inside.exitCode, 1);
+    EXPECT_NE(inside.output.find("is inside the project"), std::string::npos) << inside.output;
+    EXPECT_FALSE(fs::exists(project / "Assets" / "Out"));
+    EXPECT_EQ(Pack(project).exitCode, 1);
+
+    auto packVersion = [&](int version, const std::string& extra = "") {
+        return RunKxpack("content " + Quote(project.string()) + " " + Quote((dir / "out").string()) +
+                         " --name KX --version " + std::to_string(version) + " " + extra);
+    };
+    ASSERT_EQ(packVersion(4).exitCode, 0);
+    const auto before = FilesIn(dir / "out");
+    // Fails once every bundle of the new version is written: the unknown dependency is found last.
+    WriteFile(project / "Assets" / "UI" / "c.png", "png-c");
+    WriteFile(dir / "rules.json", R"({"bundles": [{"name": "ui", "folders": ["Assets/UI"], "deps": ["nope"]}]})");
+    auto failed = packVersion(5, "--rules " + Quote((dir / "rules.json").string()));
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_NE(failed.output.find("names unknown bundle \"nope\""), std::string::npos) << failed.output;
+    EXPECT_EQ(FilesIn(dir / "out"), before);
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find(".kxpack"), std::string::npos) << entry.path();
+    // A successful run adds the new version's files and keeps the old ones.
+    ASSERT_EQ(packVersion(5).exitCode, 0);
+    const auto after = FilesIn(dir / "out");
+    for (const auto& [name, bytes] : before) {
+        if (!name.ends_with("/kx") && !name.ends_with("kx.version")) {
+            EXPECT_EQ(after.at(name), bytes) << name;
+        }
+    }
+    EXPECT_GT(after.size(), before.size());
+}
+
+TEST_F(KxpackTest, LinksLeavingTheProjectAreLeftOut) {
+    WriteFile(dir / "secret.txt", "outside the project");
+    fs::create_symlink(dir / "secret.txt", project / "Assets" / "Lua" / "leak.txt");
+    fs::create_symlink(fs::path("..") / "root.txt", project / "Assets" / "Lua" / "alias.txt");
+    ASSERT_EQ(Pack(dir / "out").exitCode, 0);
+    Manifest m;
+    m.Load(dir / "out" / "Android" / "kx");
+    EXPECT_EQ(m.GetAsset("Assets/Lua/leak.txt"), nullptr);
+    ASSERT_NE(m.GetAsset("Assets/Lua/alias.txt"), nullptr);
+    for (const auto& [name, bytes] : FilesIn(dir / "out"))
+        EXPECT_EQ(bytes.find("outside the project"), std::string::npos) << name;
+}
+
 } // namespace
 } // namespace kx
 

@@ -1,5 +1,6 @@
 #include "tests/tools/kxserve/KxServeProcess.h"
 
+#include "src/net/PacketCodec.h"
 #include "src/net/ZiviClient.h"
 #include "tests/src/net/NetTestSupport.h"
 #include "tests/support/Files.h"
@@ -8,9 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
 
 namespace kx {
 namespace {
@@ -150,6 +156,70 @@ TEST_F(KxServeGameTest, PushesReachEveryClient) {
     EXPECT_EQ(recorder.packets[0].e, 500);
     EXPECT_EQ(recorder.packets[0].payload, R"({"notice":"hi"})");
     EXPECT_EQ(http.Post("/__push", R"({"r":1})", "application/json")->status, 400);
+}
+
+// Sends one framed game packet over a plain socket and closes it.
+void SendRawPacket(int port, const std::string& body) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const std::string packet = FramePacket(body);
+    for (size_t sent = 0; sent < packet.size();) {
+        ssize_t n = send(fd, packet.data() + sent, packet.size() - sent, MSG_NOSIGNAL);
+        ASSERT_GT(n, 0);
+        sent += static_cast<size_t>(n);
+    }
+    close(fd);
+}
+
+// Input any client or file may hold: nested far deeper than a recursive parser or writer
+// survives, or a path with an encoded NUL. Each is answered or refused and the server goes on.
+TEST_F(KxServeTest, HostileInputIsRefusedOrAnsweredAndTheServerGoesOn) {
+    const std::string brackets = std::string(100000, '[') + std::string(100000, ']');
+    test::KxServeProcess serve(Args());
+    httplib::Client http("127.0.0.1", serve.httpPort);
+    auto alive = [&] {
+        auto bundle = http.Get("/Bundles/Android/kx");
+        return bundle && bundle->status == 200 && bundle->body == "bundle-bytes";
+    };
+
+    auto config = http.Post("/", std::string(1 << 20, '['), "application/json");
+    ASSERT_TRUE(config);
+    EXPECT_EQ(config->body.find("\"code\":1"), 1u) << config->body;
+    EXPECT_TRUE(alive());
+
+    auto push = http.Post("/__push", R"({"e":500,"p":)" + brackets + "}", "application/json");
+    ASSERT_TRUE(push);
+    EXPECT_EQ(push->status, 400);
+    EXPECT_NE(push->body.find("nests deeper than"), std::string::npos) << push->body;
+    EXPECT_TRUE(alive());
+
+    SendRawPacket(serve.gamePort, R"({"e":7,"c":1,"p":)" + brackets + "}");
+    EXPECT_TRUE(serve.WaitForLine("e=7 c=1"));
+    EXPECT_TRUE(alive());
+
+    for (const char* path : {"/Bundles/Android/kx%00.png", "/Bundles/Android/kx%00"}) {
+        auto cut = http.Get(path);
+        ASSERT_TRUE(cut) << path;
+        EXPECT_EQ(cut->status, 400) << path;
+        EXPECT_NE(cut->body, "bundle-bytes") << path;
+    }
+    EXPECT_EQ(serve.Stop(SIGINT), 0);
+
+    std::string deepReplies = WriteFile("replies.json", R"({"login": {"p": )" + brackets + "}}");
+    std::string binary = std::string(KX_BINARY_DIR) + "/tools/kxserve/kxserve";
+    std::string command = "timeout 20 " + binary + " --root " + (dir / "root").string() +
+                          " --http 127.0.0.1:0 --game 127.0.0.1:0 --replies " + deepReplies + " > " +
+                          (dir / "out.txt").string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by a signal";
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    EXPECT_NE(test::ReadFile(dir / "out.txt").find("nests deeper than 512 levels"), std::string::npos)
+        << test::ReadFile(dir / "out.txt");
 }
 
 struct Refusal {

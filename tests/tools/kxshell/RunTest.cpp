@@ -220,6 +220,39 @@ TEST_F(Shell, SignalsReachThePackagedApplicationAndTheQuitClosesTheLogFile) {
     EXPECT_EQ(logFile.back(), '\n');
 }
 
+// Packaged files that would take far more memory or disk than they are for: refused before
+// anything is held or written, with the entry named, and exit 3.
+TEST_F(Shell, OversizedPackagedFilesAreRefusedBeforeAnythingIsWritten) {
+    struct Case {
+        const char* name;
+        const char* command; // writes that file in the current directory
+        const char* error;
+    };
+    const Case cases[] = {
+        {"settings bomb", "head -c 67108864 /dev/zero > settings.json",
+         "entry \"settings.json\" inflates from"},
+        {"oversized scene", "head -c 4718592 /dev/urandom | base64 > scenes/Boot.scene",
+         "more than the 4194304 allowed"},
+        {"oversized description", "head -c 4718592 /dev/urandom | base64 > app.json",
+         "more than the 4194304 allowed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        const fs::path app = MakeApp();
+        const std::string make = "cd '" + app.string() + "' && " + c.command;
+        ASSERT_EQ(std::system(make.c_str()), 0);
+        const fs::path package = Zip(app);
+        Outcome o = RunShell({"--app", package.string(), "--data", (dir / "data").string(), "--fps", "0"});
+        EXPECT_EQ(o.status, 3) << o.output;
+        EXPECT_NE(o.output.find(c.error), std::string::npos) << o.output;
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(dir / "data", ec); !ec && it != fs::end(it);
+             it.increment(ec))
+            EXPECT_NE(it->path().filename(), "Boot.scene") << it->path();
+    }
+}
+
 } // namespace
 
 namespace pictures {

@@ -71,6 +71,11 @@ local = data.find(b'PK\x03\x04')
 data[local + 22:local + 26] = struct.pack('<I', 0xFFFFFFF0)
 open('bad.bundle', 'wb').write(data))",
      "declares 4294967280 bytes"},
+    {"compression bomb", R"(import zipfile
+z = zipfile.ZipFile('bad.bundle', 'w', zipfile.ZIP_DEFLATED)
+z.writestr('kxbundle.json', '{"format":"kx.bundle/1","name":"x","assets":[{"path":"Assets/a.txt","type":"TextAsset"}]}')
+z.writestr('Assets/a.txt', bytes(64 << 20)))",
+     "entry \"Assets/a.txt\" inflates from"},
     {"damaged data", R"(import zipfile
 z = zipfile.ZipFile('bad.bundle', 'w')
 z.writestr('kxbundle.json', '{"format":"kx.bundle/1","name":"x","assets":[]}')
@@ -109,6 +114,11 @@ struct BadAsset {
 
 TEST_F(HostileContent, BadAssetFilesGiveNoObject) {
     std::string deep = R"({"name": "leaf"})";
+    // A template beyond the small-file bound, of letters that hardly compress.
+    std::string noise(5 << 20, 'a');
+    uint32_t seed = 1;
+    for (char& c : noise)
+        c = static_cast<char>('a' + ((seed = seed * 1103515245u + 12345u) >> 16) % 26);
     for (int i = 0; i < 70; ++i)
         deep = R"({"name": "n", "children": [)" + deep + "]}";
     const BadAsset bad[] = {
@@ -134,6 +144,8 @@ TEST_F(HostileContent, BadAssetFilesGiveNoObject) {
         {"Assets/Fake.wav", std::string("RIFF\x04\0\0\0WAVE", 12), AssetType::AudioClip,
          "no format and data chunks"},
         {"Assets/Fake.ogg", "OggS", AssetType::AudioClip, "not an Ogg Vorbis stream"},
+        {"Assets/Huge.prefab", R"({"format": "kx.prefab/1", "objects": [{"name": ")" + noise + "\"}]}",
+         AssetType::GameObject, "more than the 4194304 allowed"},
         {"Assets/Bad.mat", R"({"format": "kx.material/1", "textures": {"_MainTex": {"offset": [1]}}})",
          AssetType::Material, "\"_MainTex\" is not valid"},
     };

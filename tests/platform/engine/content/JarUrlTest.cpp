@@ -1,5 +1,8 @@
 #include "ContentTestSupport.h"
 
+#include "platform/engine/Application.h"
+#include "platform/engine/content/BundleContents.h"
+#include "platform/engine/content/BundleWriter.h"
 #include "platform/engine/content/JarUrl.h"
 #include "platform/engine/content/ZipWriter.h"
 
@@ -51,6 +54,39 @@ TEST(JarUrlTest, ReadsAnEntryOrSaysWhyNot) {
     EXPECT_FALSE(ReadJarEntry("jar:file://" + package + "!/../a.txt", &error));
     EXPECT_FALSE(ReadJarEntry("jar:file://" + (dir / "none.apk").string() + "!/a.txt", &error));
     EXPECT_NE(error.find("none.apk"), std::string::npos) << error;
+}
+
+TEST(JarUrlTest, BundlesInsideThePackageOpenSmallOrLargeAndLeaveNoCopy) {
+    TempDir dir;
+    // Letters that hardly compress, so the large bundle stays large inside the package.
+    std::string noise(6 << 20, 'a');
+    uint32_t seed = 7;
+    for (char& c : noise)
+        c = static_cast<char>('a' + ((seed = seed * 1103515245u + 12345u) >> 16) % 26);
+    std::string error;
+    ZipWriter package;
+    for (const auto& [name, text] : {std::pair<std::string, std::string>{"small", "tiny"}, {"large", noise}}) {
+        BundleWriter bundle(name + ".bundle");
+        bundle.Add("Assets/Data/" + name + ".txt", text);
+        ASSERT_TRUE(bundle.Write(dir / (name + ".bundle"), error)) << error;
+        package.Add("assets/" + name + ".bundle", ReadFile(dir / (name + ".bundle")));
+    }
+    ASSERT_TRUE(package.Write(dir / "app.apk", error)) << error;
+    Application::SetTemporaryCachePath((dir / "cache").string());
+    for (const char* name : {"small", "large"}) {
+        SCOPED_TRACE(name);
+        const std::string url = "jar:file://" + (dir / "app.apk").string() + "!/assets/" + name + ".bundle";
+        auto contents = BundleContents::Open(url, error);
+        ASSERT_TRUE(contents) << error;
+        EXPECT_EQ(contents->path(), url);
+        auto text = contents->zip().Read("Assets/Data/" + std::string(name) + ".txt", &error);
+        ASSERT_TRUE(text) << error;
+        EXPECT_EQ(*text, name == std::string("small") ? "tiny" : noise);
+    }
+    std::error_code ec;
+    EXPECT_TRUE(!std::filesystem::exists(dir / "cache" / "PackagedBundles") ||
+                std::filesystem::is_empty(dir / "cache" / "PackagedBundles", ec));
+    Application::SetTemporaryCachePath("");
 }
 
 } // namespace

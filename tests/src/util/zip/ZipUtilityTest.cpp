@@ -94,5 +94,15 @@ TEST_F(ZipUtilityTest, StopsAtTheOutputBound) {
     EXPECT_TRUE(log.Contains("ParseZipStream 解压失败"));
 }
 
+TEST_F(ZipUtilityTest, OnlyTheOutputBoundMarksTheResultAsCutShort) {
+    Write("big.txt", std::string(100000, 'z'));
+    std::string archive = Make("zip -q out.zip big.txt");
+    EXPECT_TRUE(ZipUtility::ReadZipStream(archive, 50000).exceeded);
+    ZipUtility::StreamResult whole = ZipUtility::ReadZipStream(archive, 100000);
+    EXPECT_FALSE(whole.exceeded);
+    EXPECT_EQ(whole.content.size(), 100000u);
+    EXPECT_FALSE(ZipUtility::ReadZipStream("this is not a zip archive").exceeded);
+}
+
 } // namespace
 } // namespace kx
