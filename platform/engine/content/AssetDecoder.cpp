@@ -38,6 +38,7 @@ uint64_t ReadBound(AssetType stored, const ZipLimits& limits) {
     case AssetType::GameObject:
     case AssetType::SceneAsset:
     case AssetType::AssetBundleManifest:
+    case AssetType::DataAsset: // a JSON record read whole, like the other descriptions
         return limits.maxSmallFile;
     case AssetType::TextAsset:
     case AssetType::Texture2D:
