@@ -12,6 +12,7 @@ usage: demo_flow_test.py BUILD_DIR SOURCE_DIR
 """
 import array
 import json
+import os
 import pathlib
 import re
 import shutil
@@ -199,13 +200,17 @@ def first_run(build, data, server):
     sound.parent.mkdir(parents=True)
     # The first run is recorded at half the phone's size (the UI scaled to fit), its last frame kept.
     pictures, last = data / "frames", data / "login.png"
-    result = run_shell(build, data, server, ["--audio-out", str(sound), "--screen", "540x960",
-                                             "--record", str(pictures), "--record-fps", "30",
-                                             "--screenshot", str(last)])
-    failures = []
-    shown = screens.check_run(pictures, last, failures.append)
-    check(not failures, "pictures: " + "; ".join(failures))
-    print(f"pictures checked: notice {shown[0]}, update {shown[1]}, login {last.name}")
+    with_pictures = os.environ.get("KX_E2E_PICTURES", "1") != "0"
+    recording = ["--screen", "540x960", "--record", str(pictures), "--record-fps", "30",
+                 "--screenshot", str(last)] if with_pictures else []
+    result = run_shell(build, data, server, ["--audio-out", str(sound), *recording])
+    if with_pictures:
+        failures = []
+        shown = screens.check_run(pictures, last, failures.append)
+        check(not failures, "pictures: " + "; ".join(failures))
+        print(f"pictures checked: notice {shown[0]}, update {shown[1]}, login {last.name}")
+    else:
+        print("pictures not recorded in this run (KX_E2E_PICTURES=0)")
     log = new_log(data, set())
     check_in_order(log, BOOT_LINES)
     check_in_order(log, MODEL_LINES)

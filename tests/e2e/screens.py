@@ -144,6 +144,8 @@ def check_run(record_dir, last_shot, fail):
         fail("no recorded frame shows the health notice")
     if not updating:
         fail("no recorded frame shows the update screen")
+    if not notice or not updating:
+        return None, None
     # The notice's last frame has its text in full; of the update frames, one with the bar under way.
     check_health_notice(Image(record_dir / notice[-1]["file"]), fail)
     under_way = [f for f in updating if 0 < find(window(f["ui"], "资源更新界面"), "pb")["value"] < 100]
