@@ -8,42 +8,24 @@
 #include "src/battle/BattleObjectManager.h"
 #include "src/battle/UtilityHelper.h"
 #include "src/ui/ExUIPackage.h"
+#include "src/util/text/Text.h"
 
 #include <filesystem>
 
 namespace kx::battle {
-
-namespace {
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-    if (from.empty()) return;
-    std::string out;
-    std::size_t at = 0;
-    for (std::size_t hit = text.find(from); hit != std::string::npos; hit = text.find(from, at)) {
-        out.append(text, at, hit - at);
-        out.append(to);
-        at = hit + from.size();
-    }
-    out.append(text, at, std::string::npos);
-    text = std::move(out);
-}
-
-} // namespace
 
 std::string SkillEditHelper::ParamToAssetPath(const std::string& path) {
     return BattleObjectManager::NormalizePath(path);
 }
 
 std::string SkillEditHelper::ParamToResourcePath(const std::string& path) {
-    std::string out = path;
-    ReplaceAll(out, BattleObjectManager::kResourceRoot, "");
-    ReplaceAll(out, engine::kTemplateSuffix, "");
-    return out;
+    return text::ReplaceAll(text::ReplaceAll(path, BattleObjectManager::kResourceRoot, ""), engine::kTemplateSuffix,
+                            "");
 }
 
 std::string SkillEditHelper::NormalizePathFormat(std::string path) {
-    ReplaceAll(path, "//", "/");
-    ReplaceAll(path, "\\", "/");
+    path = text::ReplaceAll(path, "//", "/");
+    path = text::ReplaceAll(path, "\\", "/");
     return path;
 }
 

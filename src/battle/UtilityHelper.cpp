@@ -26,19 +26,6 @@ constexpr std::array<const char*, 6> kFormats = {
     "<color=#0000FF>{0}</color>", "<color=#FFFF00>{0}</color>", "<color=#FF00FF>{0}</color>",
 };
 
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-    if (from.empty()) return;
-    std::string out;
-    std::size_t at = 0;
-    for (std::size_t hit = text.find(from); hit != std::string::npos; hit = text.find(from, at)) {
-        out.append(text, at, hit - at);
-        out.append(to);
-        at = hit + from.size();
-    }
-    out.append(text, at, std::string::npos);
-    text = std::move(out);
-}
-
 std::string NameAfterSlash(std::string path) {
     std::replace(path.begin(), path.end(), '\\', '/');
     const auto slash = path.rfind('/');
@@ -79,7 +66,7 @@ std::string UtilityHelper::ConvertToObsPath(const std::string& path) {
 
 std::string UtilityHelper::ConverToRelativePath(const std::string& path) {
     std::string out = path;
-    ReplaceAll(out, engine::Application::dataPath() + "/", "Assets/");
+    out = text::ReplaceAll(out, engine::Application::dataPath() + "/", "Assets/");
     return out;
 }
 
@@ -149,7 +136,7 @@ std::string UtilityHelper::RemoveSuffix(const std::string& path) {
 }
 
 std::string UtilityHelper::RemoveNameClone(std::string oldName) {
-    ReplaceAll(oldName, TarnBattleConst::Other_Clone_prefix, "");
+    oldName = text::ReplaceAll(oldName, TarnBattleConst::Other_Clone_prefix, "");
     return oldName;
 }
 
@@ -269,6 +256,7 @@ const std::shared_ptr<WaitForTouchScreen>& TarnBattleConst::WaitForTouchScreen()
 } // namespace kx::battle
 
 #include "platform/engine/content/Renderers.h"
+#include "src/util/text/Text.h"
 
 namespace kx::battle {
 

@@ -4,6 +4,7 @@
 #include "src/sdk/UnhandledException.h"
 
 #include "platform/crashagent/CrashAgent.h"
+#include "src/util/text/Text.h"
 
 #include <cxxabi.h>
 
@@ -34,17 +35,6 @@ std::string Lower(std::string text) {
     return text;
 }
 
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-    if (from.empty()) return text;
-    std::string out;
-    std::size_t start = 0;
-    for (std::size_t at; (at = text.find(from, start)) != std::string::npos; start = at + from.size()) {
-        out.append(text, start, at - start);
-        out.append(to);
-    }
-    out.append(text, start, std::string::npos);
-    return out;
-}
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
@@ -192,9 +182,9 @@ BugReport::Parsed BugReport::ParseMessage(LogSeverity logLevel, const std::strin
                     parsed.errorText = detail;
                 } else {
                     parsed.errorText = detail.substr(0, p);
-                    std::string frames = ReplaceAll(detail.substr(p + 3), " at ", "\n");
-                    frames = ReplaceAll(std::move(frames), "in <filename unknown>:0", "");
-                    frames = ReplaceAll(std::move(frames), "[0x00000]", "");
+                    std::string frames = text::ReplaceAll(detail.substr(p + 3), " at ", "\n");
+                    frames = text::ReplaceAll(frames, "in <filename unknown>:0", "");
+                    frames = text::ReplaceAll(frames, "[0x00000]", "");
                     parsed.stackTrace += "\n" + Trim(frames);
                 }
                 constexpr std::string_view kTraceback = "stack traceback:";
@@ -203,7 +193,7 @@ BugReport::Parsed BugReport::ParseMessage(LogSeverity logLevel, const std::strin
                     if (q != std::string::npos && q > 0) {
                         parsed.errorText = detail.substr(0, q);
                         parsed.stackTrace +=
-                            "\n" + Trim(ReplaceAll(detail.substr(q + kTraceback.size()), " [", " \n["));
+                            "\n" + Trim(text::ReplaceAll(detail.substr(q + kTraceback.size()), " [", " \n["));
                     }
                 }
             }
@@ -251,7 +241,7 @@ std::string BugReport::FramesText(const std::vector<sdkstack::Frame>& frames) {
     for (const sdkstack::Frame& frame : frames) {
         text += frame.function;
         if (!frame.file.empty() && Lower(frame.file) != "unknown") {
-            std::string file = ReplaceAll(frame.file, "\\", "/");
+            std::string file = text::ReplaceAll(frame.file, "\\", "/");
             const std::string lower = Lower(file);
             std::size_t at = lower.find("/assets/");
             if (at == std::string::npos) at = lower.find("assets/");
@@ -286,9 +276,9 @@ std::string BugReport::CleanStackTrace(const std::string& stackTrace) {
         const std::string lower = Lower(line);
         const std::size_t a = lower.find("(at"), b = lower.find("/assets/");
         if (a == std::string::npos || a == 0 || b == std::string::npos || b == 0)
-            cleaned += ReplaceAll(line, ":", ".");
+            cleaned += text::ReplaceAll(line, ":", ".");
         else
-            cleaned += ReplaceAll(line.substr(0, a), ":", ".") + "(at " + line.substr(b);
+            cleaned += text::ReplaceAll(line.substr(0, a), ":", ".") + "(at " + line.substr(b);
         cleaned += '\n';
     }
     return cleaned;
