@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Exceptions.h"
+#include "src/util/text/Text.h"
 
 #include <fmt/format.h>
 #include <openssl/evp.h>
@@ -256,7 +257,6 @@ const std::shared_ptr<WaitForTouchScreen>& TarnBattleConst::WaitForTouchScreen()
 } // namespace kx::battle
 
 #include "platform/engine/content/Renderers.h"
-#include "src/util/text/Text.h"
 
 namespace kx::battle {
 
