@@ -67,7 +67,7 @@ public:
             }
         }
         auto done = std::make_shared<std::atomic<bool>>(false);
-        m_workers.push_back(Worker{std::thread([this, done, work = std::forward<F>(work)]() mutable {
+        m_workers.push_back(Worker{std::thread([done, work = std::forward<F>(work)]() mutable {
                                        work();
                                        done->store(true);
                                    }),
