@@ -29,12 +29,12 @@ struct Answer {
     std::vector<std::pair<std::string, std::string>> pairs;
 };
 
-struct OpSpec {
+struct ScriptedOp {
     std::optional<Answer> answer;
-    std::optional<std::vector<CallbackSpec>> callbacks;
+    std::optional<std::vector<ScriptedCallback>> callbacks;
 };
 
-using Script = std::unordered_map<std::string, OpSpec>;
+using Script = std::unordered_map<std::string, ScriptedOp>;
 
 // Threads that fire callbacks. They are joined when the library goes away; a delay still to run
 // then is cut short and its callbacks are not fired.
@@ -185,13 +185,13 @@ std::shared_ptr<Script> ParseScript(const std::string& path) {
     }
     for (const auto& op : doc["operations"].GetObject()) {
         if (!op.value.IsObject()) continue;
-        OpSpec spec;
-        if (op.value.HasMember("answer")) spec.answer = ParseAnswer(op.value["answer"]);
+        ScriptedOp planned;
+        if (op.value.HasMember("answer")) planned.answer = ParseAnswer(op.value["answer"]);
         if (op.value.HasMember("callbacks") && op.value["callbacks"].IsArray()) {
-            std::vector<CallbackSpec> callbacks;
+            std::vector<ScriptedCallback> callbacks;
             for (const auto& c : op.value["callbacks"].GetArray()) {
                 if (!c.IsObject() || !c.HasMember("name") || !c["name"].IsString()) continue;
-                CallbackSpec cb;
+                ScriptedCallback cb;
                 cb.name = c["name"].GetString();
                 if (c.HasMember("args") && c["args"].IsArray())
                     for (const auto& a : c["args"].GetArray())
@@ -201,9 +201,9 @@ std::shared_ptr<Script> ParseScript(const std::string& path) {
                 if (c.HasMember("repeat") && c["repeat"].IsInt()) cb.repeat = std::max(0, c["repeat"].GetInt());
                 callbacks.push_back(std::move(cb));
             }
-            spec.callbacks = std::move(callbacks);
+            planned.callbacks = std::move(callbacks);
         }
-        script->emplace(op.name.GetString(), std::move(spec));
+        script->emplace(op.name.GetString(), std::move(planned));
     }
     return script;
 }
@@ -221,7 +221,7 @@ std::shared_ptr<const Script> CurrentScript() {
     return env.script;
 }
 
-const OpSpec* FindOp(const Script& script, const char* entry) {
+const ScriptedOp* FindOp(const Script& script, const char* entry) {
     auto it = script.find(entry);
     return it == script.end() ? nullptr : &it->second;
 }
@@ -274,16 +274,16 @@ template <class Fn> Fn Registered(std::atomic<const void*>& slot) {
     return reinterpret_cast<Fn>(const_cast<void*>(slot.load(std::memory_order_acquire)));
 }
 
-// Calls the callback if the shell registered one. Texts are borrowed from the spec; only a
+// Calls the callback if the shell registered one. Texts are borrowed from the script; only a
 // number given for a text is formatted.
-void Invoke(Callback callback, const CallbackSpec& spec, int thread, int index) {
+void Invoke(Callback callback, const ScriptedCallback& planned, int thread, int index) {
     constexpr std::size_t kMaxArgs = 3;
     int32_t numbers[kMaxArgs] = {};
     const char* texts[kMaxArgs] = {};
     std::string formatted[kMaxArgs];
-    for (std::size_t i = 0; i < kMaxArgs && i < spec.args.size(); ++i) {
-        const FireArg& arg = spec.args[i];
-        numbers[i] = IntOf(arg, thread, index, spec.repeat);
+    for (std::size_t i = 0; i < kMaxArgs && i < planned.args.size(); ++i) {
+        const FireArg& arg = planned.args[i];
+        numbers[i] = IntOf(arg, thread, index, planned.repeat);
         if (arg.kind == FireArg::Text) {
             texts[i] = arg.text.c_str();
         } else if (arg.kind != FireArg::Null) {
@@ -433,14 +433,14 @@ char* Copy(const std::string& text) {
 
 int32_t AnswerInt(const char* entry, int32_t fallback) {
     const auto script = CurrentScript();
-    const OpSpec* op = FindOp(*script, entry);
+    const ScriptedOp* op = FindOp(*script, entry);
     if (op && op->answer) return op->answer->kind == Answer::Int ? op->answer->number : 0;
     return fallback;
 }
 
 char* AnswerText(const char* entry, std::optional<std::string> fallback) {
     const auto script = CurrentScript();
-    if (const OpSpec* op = FindOp(*script, entry); op && op->answer) {
+    if (const ScriptedOp* op = FindOp(*script, entry); op && op->answer) {
         if (op->answer->kind == Answer::Text) return Copy(op->answer->text);
         if (op->answer->kind == Answer::Int) return Copy(std::to_string(op->answer->number));
         return nullptr;
@@ -451,7 +451,7 @@ char* AnswerText(const char* entry, std::optional<std::string> fallback) {
 void* AnswerDictionary(const char* entry, std::vector<std::pair<std::string, std::string>> fallback) {
     const auto script = CurrentScript();
     auto dict = std::make_unique<Dictionary>();
-    const OpSpec* op = FindOp(*script, entry);
+    const ScriptedOp* op = FindOp(*script, entry);
     dict->pairs = op && op->answer ? op->answer->pairs : std::move(fallback);
     Dictionary* handle = dict.get();
     std::lock_guard lock(g_dictMutex);
@@ -461,34 +461,34 @@ void* AnswerDictionary(const char* entry, std::vector<std::pair<std::string, std
     return handle;
 }
 
-void Fire(const char* entry, std::vector<CallbackSpec> fallback) {
+void Fire(const char* entry, std::vector<ScriptedCallback> fallback) {
     const auto script = CurrentScript();
-    const OpSpec* op = FindOp(*script, entry);
-    std::vector<CallbackSpec> callbacks = op && op->callbacks ? *op->callbacks : std::move(fallback);
+    const ScriptedOp* op = FindOp(*script, entry);
+    std::vector<ScriptedCallback> callbacks = op && op->callbacks ? *op->callbacks : std::move(fallback);
     if (callbacks.empty()) return;
     Threads().Start([callbacks = std::move(callbacks)] {
-        for (const CallbackSpec& spec : callbacks) {
-            if (!Threads().Sleep(spec.delay)) return;
-            const Callback callback = CallbackOf(spec.name);
+        for (const ScriptedCallback& planned : callbacks) {
+            if (!Threads().Sleep(planned.delay)) return;
+            const Callback callback = CallbackOf(planned.name);
             if (callback == Unknown) {
-                Warn("the script names an unknown callback \"" + spec.name + "\"");
+                Warn("the script names an unknown callback \"" + planned.name + "\"");
                 continue;
             }
-            if (spec.threads == 1) {
-                for (int i = 0; i < spec.repeat; ++i)
-                    Invoke(callback, spec, 0, i);
+            if (planned.threads == 1) {
+                for (int i = 0; i < planned.repeat; ++i)
+                    Invoke(callback, planned, 0, i);
                 continue;
             }
             // All threads start together, so their firings interleave as a busy SDK's would.
             std::atomic<int> ready{0};
             std::vector<std::thread> firing;
-            for (int t = 0; t < spec.threads; ++t)
-                firing.emplace_back([&spec, &ready, callback, t] {
+            for (int t = 0; t < planned.threads; ++t)
+                firing.emplace_back([&planned, &ready, callback, t] {
                     ready.fetch_add(1);
-                    while (ready.load() < spec.threads)
+                    while (ready.load() < planned.threads)
                         std::this_thread::yield();
-                    for (int i = 0; i < spec.repeat; ++i)
-                        Invoke(callback, spec, t, i);
+                    for (int i = 0; i < planned.repeat; ++i)
+                        Invoke(callback, planned, t, i);
                 });
             for (auto& thread : firing)
                 thread.join();

@@ -38,7 +38,7 @@ struct FireArg {
     int64_t number = 0;
     std::string text;
 };
-struct CallbackSpec {
+struct ScriptedCallback {
     std::string name;
     std::vector<FireArg> args;
     double delay = 0;   // seconds before the first firing
@@ -58,7 +58,7 @@ char* AnswerText(const char* entry, std::optional<std::string> fallback);
 void* AnswerDictionary(const char* entry, std::vector<std::pair<std::string, std::string>> fallback);
 
 // Fires the script's callbacks for the entry, or the fallback ones, on a core thread.
-void Fire(const char* entry, std::vector<CallbackSpec> fallback);
+void Fire(const char* entry, std::vector<ScriptedCallback> fallback);
 
 void LoadEnvironment();
 char* Copy(const std::string& text);

@@ -51,8 +51,8 @@ void StartLogin() {
                      {"channelName", "zuzoruda"}, {"appId", "kx-demo"}, {"appKey", "kx-demo-key"}};
 }
 
-CallbackSpec Callback(const char* name, std::vector<FireArg> args, double delay = kShortDelay) {
-    return CallbackSpec{name, std::move(args), delay, 1, 1};
+ScriptedCallback Callback(const char* name, std::vector<FireArg> args, double delay = kShortDelay) {
+    return ScriptedCallback{name, std::move(args), delay, 1, 1};
 }
 
 } // namespace
