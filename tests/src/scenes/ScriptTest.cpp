@@ -21,10 +21,11 @@ TEST_F(SceneTest, AScriptLoadsAnAssetInstantiatesATemplateAndLoadsASceneWithCall
         handle = Asset.LoadAsync("Assets/ResSource/Config/a.txt", TextAsset, function(h)
             note("asset " .. h.asset.text .. " " .. h.status)
         end, true)
+        -- The scene change starts once the instance exists, so it always has one to destroy.
         op = ResourceMgrEx.Instance:InstantiateAsync("Assets/ResSource/UI/Hero.prefab", function(go)
             note("instance " .. go.name)
+            levels:LoadLevel(SceneName.ScLogin, function() note("scene " .. levels:GetSceneName()) end, false)
         end)
-        levels:LoadLevel(SceneName.ScLogin, function() note("scene " .. levels:GetSceneName()) end, false)
         note("started " .. handle.status .. " " .. op.status)
     )");
     EXPECT_EQ(Eval<int>("#events"), 1);
