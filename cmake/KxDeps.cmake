@@ -60,13 +60,12 @@ target_link_libraries(kx_backtrace INTERFACE ${KX_BACKTRACE_LIBRARY})
 target_compile_definitions(kx_backtrace INTERFACE KX_BACKTRACE_HEADER="${KX_BACKTRACE_DIR}/include/backtrace.h")
 add_library(kx::backtrace ALIAS kx_backtrace)
 
-# The command-line parser of the tools (header-only, see tools/cli/CommandLine.h), which also
-# tells them the project's version. The installed shell's headers do not use it.
+# The command-line parser of the tools (header-only; only tools/cli/CommandLine.cpp includes it).
+# The installed shell's headers do not use it.
 if(PROJECT_NAME STREQUAL "kxshell")
     find_package(CLI11 2.1 CONFIG REQUIRED)
     add_library(kx_cli11 INTERFACE)
     target_link_libraries(kx_cli11 INTERFACE CLI11::CLI11)
-    target_compile_definitions(kx_cli11 INTERFACE KX_VERSION="${PROJECT_VERSION}")
     add_library(kx::cli11 ALIAS kx_cli11)
 endif()
 

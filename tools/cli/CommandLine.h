@@ -8,9 +8,8 @@
 //     "<tool>: <message>" then "Try '<tool> --help'.", with exit status 2 (kExitUsage).
 // A tool declares its options with AddValue / AddList / AddFlag, calls Parse, then checks the
 // values itself and throws UsageError for a bad one, so its own wording stays in one place.
-#include <CLI/CLI.hpp>
-
-#include <optional>
+// CLI11 stays inside CommandLine.cpp: it is a heavy header, and the tools only need this one.
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -35,59 +34,28 @@ enum class Outcome { Run, Help, Version };
 class CommandLine {
 public:
     // withVersion: whether `--version` is the tool's version flag (kxpack content has its own).
-    explicit CommandLine(bool withVersion = true) {
-        m_app.set_help_flag();
-        m_app.allow_extras();
-        m_app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-        if (withVersion) m_app.add_flag("--version", m_version);
-    }
+    explicit CommandLine(bool withVersion = true);
+    ~CommandLine();
+    CommandLine(const CommandLine&) = delete;
+    CommandLine& operator=(const CommandLine&) = delete;
 
     // An option taking one value.
-    CLI::Option* AddValue(const std::string& name, std::string& into) { return m_app.add_option(name, into); }
+    void AddValue(const std::string& name, std::string& into);
     // An option that may repeat, one value each time, kept in command-line order.
-    CLI::Option* AddList(const std::string& name, std::vector<std::string>& into) {
-        return m_app.add_option(name, into)->allow_extra_args(false);
-    }
-    CLI::Option* AddFlag(const std::string& name, bool& into) { return m_app.add_flag(name, into); }
+    void AddList(const std::string& name, std::vector<std::string>& into);
+    void AddFlag(const std::string& name, bool& into);
     // A positional argument; `into` keeps each value given (checked by the caller).
-    CLI::Option* AddPositional(const std::string& name, std::vector<std::string>& into) {
-        return m_app.add_option(name, into);
-    }
+    void AddPositional(const std::string& name, std::vector<std::string>& into);
 
     // Throws UsageError worded as above.
-    Outcome Parse(std::vector<std::string> args) {
-        for (const auto& arg : args) {
-            if (arg == "--") break;
-            if (arg == "--help" || arg == "-h") return Outcome::Help;
-        }
-        std::reverse(args.begin(), args.end()); // CLI11 takes the arguments back to front
-        try {
-            m_app.parse(args);
-        } catch (const CLI::ArgumentMismatch& e) {
-            std::string what = e.what();
-            throw UsageError("option " + what.substr(0, what.find(':')) + " needs a value");
-        } catch (const CLI::Error& e) {
-            throw UsageError(e.what());
-        }
-        for (const auto& extra : m_app.remaining()) {
-            if (extra.size() > 1 && extra.front() == '-')
-                throw UsageError("unknown option '" + extra.substr(0, extra.find('=')) + "'");
-            throw UsageError("unexpected argument '" + extra + "'");
-        }
-        for (const CLI::Option* option : m_app.get_options()) {
-            if (option->get_expected_min() == 0 || option->get_positional()) continue;
-            for (const auto& value : option->results())
-                if (value.empty()) throw UsageError("option " + option->get_name() + " needs a value");
-        }
-        return m_version ? Outcome::Version : Outcome::Run;
-    }
+    Outcome Parse(std::vector<std::string> args);
 
     // Whether the option was given at all.
-    bool Given(const std::string& name) const { return m_app.count(name) > 0; }
+    bool Given(const std::string& name) const;
 
 private:
-    CLI::App m_app;
-    bool m_version = false;
+    struct Parser;
+    std::unique_ptr<Parser> m_parser;
 };
 
 // Prints the usage error the common way and returns kExitUsage.
