@@ -37,6 +37,9 @@ function(kx_test target)
         GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${target} PRIVATE
         KX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" KX_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    # Test sources are compiled without optimisation (the code under test keeps its own): they
+    # run once, and GoogleTest's macros make optimising them cost half of the build.
+    target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release>:-O0;-g1>")
     # Test discovery flattens a list of labels, so they travel as one label joined by "-";
     # `ctest -L` matches a regular expression, so `-L threads` still finds "content-threads".
     string(REPLACE ";" "-" labels "${ARG_LABELS}")
