@@ -21,6 +21,8 @@
 #include <asio/write.hpp>
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <string>
 
 namespace {
@@ -162,6 +164,18 @@ struct GameServerFixture {
     uint16_t port = 0;
 };
 
+// The request both clients send; the server echoes its parameters as the reply's payload.
+kx::RequestArgs BenchRequestArgs() {
+    return {std::string("n"), 1.0, std::string("name"), std::string("hero")};
+}
+
+// Context switches of the whole process (every thread, the in-process server's included).
+long ContextSwitches() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_nvcsw + usage.ru_nivcsw;
+}
+
 void BM_EndToEnd_ShellToLuaHandler(benchmark::State& state) {
     kx::engine::Debug::SetConsoleEcho(false);
     kx::engine::Engine::Reset();
@@ -171,17 +185,21 @@ void BM_EndToEnd_ShellToLuaHandler(benchmark::State& state) {
     kx::BindNetLua(lua.Raw());
     auto* app = kx::engine::GameObject::Create("Network")->AddComponent<kx::clientZiviApp>();
     kx::engine::Engine::Instance().Tick();
-    auto init = lua.DoString("count = 0 clientZiviApp.Instance:SetNetPacketCall(function(id, code, p) "
-                             "if p and p.n then count = count + 1 end end)");
+    // Every reply is counted; those that are the echo of the request as the scripts see it are good.
+    auto init = lua.DoString("count = 0 good = 0 clientZiviApp.Instance:SetNetPacketCall(function(id, code, p) "
+                             "count = count + 1 "
+                             "if id == 7 and code == 1 and p and p.n == 1 and p.name == 'hero' then "
+                             "good = good + 1 end end)");
     if (!init.ok) throw std::runtime_error(init.error);
     app->initZiviClient();
     auto client = kx::ZiviClient::app;
     client->ConnectServer("127.0.0.1", game.port);
     while (!client->IsConnecting())
         kx::engine::Engine::Instance().Tick();
-    kx::RequestArgs args = {std::string("n"), 1.0, std::string("name"), std::string("hero")};
+    kx::RequestArgs args = BenchRequestArgs();
     kx::lua::LuaTable globals = lua.GetTable("_G");
     int expected = 0;
+    long switches = ContextSwitches();
     for (auto _ : state) {
         for (int i = 0; i < kBatch; ++i)
             client->SendClientCall(7, args);
@@ -189,35 +207,53 @@ void BM_EndToEnd_ShellToLuaHandler(benchmark::State& state) {
         while (globals.Get<int>("count") < expected)
             kx::engine::Engine::Instance().Tick();
     }
+    switches = ContextSwitches() - switches;
+    if (globals.Get<int>("good") != expected || globals.Get<int>("count") != expected)
+        state.SkipWithError("a reply was missing, extra or not the echo of its request");
     state.SetItemsProcessed(state.iterations() * kBatch);
+    state.counters["switches_per_reply"] = expected ? static_cast<double>(switches) / expected : 0;
     client->destroy();
     kx::engine::Engine::Reset();
 }
 
+// The same job without the shell: one request per write, every reply cut from the stream, decoded
+// and checked.
 void BM_EndToEnd_BareSocketBaseline(benchmark::State& state) {
     GameServerFixture game;
     asio::io_context io;
     asio::ip::tcp::socket socket(io);
     socket.connect(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), game.port));
     socket.set_option(asio::ip::tcp::no_delay(true));
-    std::string request = kx::FramePacket(
-        kx::EncodeRequestBody(7, 1, {std::string("n"), 1.0, std::string("name"), std::string("hero")}));
+    std::string request = kx::FramePacket(kx::EncodeRequestBody(7, 1, BenchRequestArgs()));
     std::vector<char> buffer(1 << 16);
     kx::PacketReassembler reassembler;
+    int64_t good = 0;
+    int64_t received = 0;
+    long switches = ContextSwitches();
     for (auto _ : state) {
-        // One request per write, as the shell sends them.
         for (int i = 0; i < kBatch; ++i)
             asio::write(socket, asio::buffer(request));
-        int received = 0;
-        while (received < kBatch) {
+        const int64_t expected = received + kBatch;
+        while (received < expected) {
             size_t count = socket.read_some(asio::buffer(buffer));
-            reassembler.Append(buffer.data(), count, [&](std::string_view body, bool) {
-                benchmark::DoNotOptimize(kx::DecodeReply(body, false, kx::PacketLimits{}));
+            reassembler.Append(buffer.data(), count, [&](std::string_view body, bool gzip) {
+                kx::Reply reply = kx::DecodeReply(body, gzip, kx::PacketLimits{});
                 ++received;
+                if (reply.e != 7 || reply.r != 1 || !reply.payload || !reply.payload->IsObject()) return;
+                auto n = reply.payload->FindMember("n");
+                auto name = reply.payload->FindMember("name");
+                if (n != reply.payload->MemberEnd() && n->value.IsInt() && n->value.GetInt() == 1 &&
+                    name != reply.payload->MemberEnd() && name->value.IsString() &&
+                    std::string_view(name->value.GetString(), name->value.GetStringLength()) == "hero")
+                    ++good;
             });
         }
     }
+    switches = ContextSwitches() - switches;
+    if (good != received || received != state.iterations() * kBatch)
+        state.SkipWithError("a reply was missing, extra or not the echo of its request");
     state.SetItemsProcessed(state.iterations() * kBatch);
+    state.counters["switches_per_reply"] = received ? static_cast<double>(switches) / received : 0;
 }
 
 BENCHMARK(BM_EndToEnd_ShellToLuaHandler)->UseRealTime();
