@@ -1,7 +1,7 @@
 // Reply decoding into the scripts' payload table against lua-cjson in the same LuaJIT, and replies
 // per second end to end: game server → socket → out-queue → frame loop → Lua handler, against a
 // bare blocking socket client of the same server that, like the shell, writes one request per
-// write and decodes every reply.
+// write and decodes and checks every reply.
 #include "src/net/Event.h"
 #include "src/net/JsonLua.h"
 #include "src/net/NetLua.h"
@@ -176,7 +176,11 @@ long ContextSwitches() {
     return usage.ru_nvcsw + usage.ru_nivcsw;
 }
 
-void BM_EndToEnd_ShellToLuaHandler(benchmark::State& state) {
+// Frames back to back. With `waitBetweenFrames` a frame that leaves nothing queued is followed by a
+// wait for the next event (at most a 60 fps frame), as a frame loop with nothing else to do would;
+// without it the loop spins, and on two cores the spinning frames compete with the network thread
+// and the server for the CPU.
+void EndToEnd(benchmark::State& state, bool waitBetweenFrames) {
     kx::engine::Debug::SetConsoleEcho(false);
     kx::engine::Engine::Reset();
     GameServerFixture game;
@@ -204,8 +208,11 @@ void BM_EndToEnd_ShellToLuaHandler(benchmark::State& state) {
         for (int i = 0; i < kBatch; ++i)
             client->SendClientCall(7, args);
         expected += kBatch;
-        while (globals.Get<int>("count") < expected)
+        while (globals.Get<int>("count") < expected) {
             kx::engine::Engine::Instance().Tick();
+            if (waitBetweenFrames && globals.Get<int>("count") < expected)
+                kx::Event::WaitForFired(std::chrono::milliseconds(16));
+        }
     }
     switches = ContextSwitches() - switches;
     if (globals.Get<int>("good") != expected || globals.Get<int>("count") != expected)
@@ -214,6 +221,13 @@ void BM_EndToEnd_ShellToLuaHandler(benchmark::State& state) {
     state.counters["switches_per_reply"] = expected ? static_cast<double>(switches) / expected : 0;
     client->destroy();
     kx::engine::Engine::Reset();
+}
+
+void BM_EndToEnd_ShellToLuaHandler(benchmark::State& state) {
+    EndToEnd(state, true);
+}
+void BM_EndToEnd_ShellToLuaHandler_SpinningFrames(benchmark::State& state) {
+    EndToEnd(state, false);
 }
 
 // The same job without the shell: one request per write, every reply cut from the stream, decoded
@@ -257,6 +271,7 @@ void BM_EndToEnd_BareSocketBaseline(benchmark::State& state) {
 }
 
 BENCHMARK(BM_EndToEnd_ShellToLuaHandler)->UseRealTime();
+BENCHMARK(BM_EndToEnd_ShellToLuaHandler_SpinningFrames)->UseRealTime();
 BENCHMARK(BM_EndToEnd_BareSocketBaseline)->UseRealTime();
 
 } // namespace
