@@ -189,10 +189,11 @@ struct Queue {
     void ApplyDropsLocked() {
         dropsSeen = dropCount.load(std::memory_order_relaxed);
         if (drops.empty()) return;
-        auto kept = std::remove_if(doingEvents.begin() + static_cast<std::ptrdiff_t>(doingHead), doingEvents.end(),
-                                   [&](const EventObj& event) {
+        auto kept = std::remove_if(doingEvents.begin() + static_cast<std::ptrdiff_t>(doingHead),
+                                   doingEvents.end(), [&](const EventObj& event) {
                                        for (const Drop& drop : drops)
-                                           if (event.serial < drop.serial && (!drop.obj || drop.obj == event.info.obj))
+                                           if (event.serial < drop.serial &&
+                                               (!drop.obj || drop.obj == event.info.obj))
                                                return true;
                                        return false;
                                    });

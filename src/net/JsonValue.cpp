@@ -35,8 +35,7 @@ struct ParsedDocument {
 } // namespace
 
 JsonPtr ParseJson(std::string_view text, std::string* error) {
-    const size_t chunkBytes =
-        std::clamp<size_t>(text.size() * 2, 4096, ParsedDocument::kMaxChunkBytes);
+    const size_t chunkBytes = std::clamp<size_t>(text.size() * 2, 4096, ParsedDocument::kMaxChunkBytes);
     auto parsed = std::make_shared<ParsedDocument>(chunkBytes);
     rapidjson::Document& doc = parsed->doc;
     // Iterative: nesting depth from the network cannot exhaust the stack. Bounded by the length,

@@ -7,7 +7,6 @@
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
-
 #include <asio/post.hpp>
 
 #include <sys/socket.h>
@@ -286,7 +285,9 @@ void ZiviClient::OnRead(const std::shared_ptr<Connection>& connection, const std
 // failing one are handed over before the failure is reported. Under the stream lock.
 void ZiviClient::OnReceive(const char* bytes, size_t count) {
     m_replies.clear();
-    auto handOver = [this] { Event::FireOutMany("onEventBackFromServer", std::span<EventArgList>(m_replies)); };
+    auto handOver = [this] {
+        Event::FireOutMany("onEventBackFromServer", std::span<EventArgList>(m_replies));
+    };
     try {
         memStream->Append(bytes, count, [this](std::string_view body, bool gzip) {
             m_replies.push_back(OnReceivedMessage(body, gzip));
@@ -366,14 +367,14 @@ void ZiviClient::WriteMessage(std::string packet) {
 
 bool ZiviClient::SendNow(Connection& connection, std::string_view& packet) {
     while (!packet.empty()) {
-        ssize_t sent =
-            ::send(connection.socket.native_handle(), packet.data(), packet.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-        if (sent >= 0) {
+        ssize_t sent = ::send(connection.socket.native_handle(), packet.data(), packet.size(),
+                              MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (sent > 0) {
             packet.remove_prefix(static_cast<size_t>(sent));
             continue;
         }
+        if (sent == 0 || errno == EAGAIN || errno == EWOULDBLOCK) return true; // the rest waits
         if (errno == EINTR) continue;
-        if (errno == EAGAIN || errno == EWOULDBLOCK) return true;
         std::error_code error(errno, asio::error::get_system_category());
         connection.connected = false;
         engine::Debug::Log("====------ZiviClient  OnWrite Exception >>>" + error.message());

@@ -190,10 +190,11 @@ void EndToEnd(benchmark::State& state, bool waitBetweenFrames) {
     auto* app = kx::engine::GameObject::Create("Network")->AddComponent<kx::clientZiviApp>();
     kx::engine::Engine::Instance().Tick();
     // Every reply is counted; those that are the echo of the request as the scripts see it are good.
-    auto init = lua.DoString("count = 0 good = 0 clientZiviApp.Instance:SetNetPacketCall(function(id, code, p) "
-                             "count = count + 1 "
-                             "if id == 7 and code == 1 and p and p.n == 1 and p.name == 'hero' then "
-                             "good = good + 1 end end)");
+    auto init =
+        lua.DoString("count = 0 good = 0 clientZiviApp.Instance:SetNetPacketCall(function(id, code, p) "
+                     "count = count + 1 "
+                     "if id == 7 and code == 1 and p and p.n == 1 and p.name == 'hero' then "
+                     "good = good + 1 end end)");
     if (!init.ok) throw std::runtime_error(init.error);
     app->initZiviClient();
     auto client = kx::ZiviClient::app;

@@ -348,6 +348,105 @@ TEST_F(ZiviClientTest, SecondConnectIsRefusedWhileTheFirstIsOpen) {
     EXPECT_FALSE(client->IsPrepareConnect());
 }
 
+TEST_F(ZiviClientTest, RequestsTheSocketCannotTakeAtOnceWaitAndFollowInOrder) {
+    Connect();
+    // Far more than the loopback socket buffers hold while the peer does not read: the rest waits
+    // in the client and leaves as the peer catches up, behind what left at once and ahead of what
+    // is sent after it.
+    const RequestArgs large = {std::string("blob"), std::string(256 * 1024, 'x')};
+    constexpr int kLarge = 96, kAfter = 20;
+    for (int i = 0; i < kLarge; ++i)
+        client->SendClientCall(8, large);
+    for (int i = 0; i < kAfter; ++i)
+        client->SendClientCall(9, {std::string("i"), static_cast<int32_t>(i)});
+    for (int i = 0; i < kLarge + kAfter; ++i) {
+        std::string body = peer.ReadBody();
+        const std::string head =
+            std::string(i < kLarge ? R"({"e":8,"c":)" : R"({"e":9,"c":)") + std::to_string(i + 1);
+        ASSERT_TRUE(body.starts_with(head)) << i << ": " << body.substr(0, 20);
+        ASSERT_EQ(body.size() > 256 * 1024, i < kLarge) << i;
+    }
+    // The backlog is gone: the next request leaves at once again.
+    client->SendClientCall(10, {});
+    EXPECT_EQ(peer.ReadBody(), R"({"e":10,"c":117})");
+    EXPECT_TRUE(client->IsConnecting());
+}
+
+TEST_F(ZiviClientTest, RepliesOfManyReadsKeepTheirOrderWhileTheMainThreadDrains) {
+    Connect();
+    // One stream of replies cut at uneven places, written while the main thread runs the queue.
+    constexpr int kReplies = 3000;
+    std::string stream;
+    for (int i = 0; i < kReplies; ++i)
+        stream +=
+            FramePacket(R"({"e":)" + std::to_string(i) + R"(,"r":1,"p":{"i":)" + std::to_string(i) + "}}");
+    std::thread writer([&] {
+        size_t offset = 0;
+        for (size_t cut = 1; offset < stream.size(); cut = cut * 7 % 997 + 1) {
+            size_t size = std::min(cut, stream.size() - offset);
+            peer.Send(std::string_view(stream).substr(offset, size));
+            offset += size;
+        }
+    });
+    const bool all = PumpUntil([&] { return recorder.packets.size() >= size_t{kReplies}; });
+    writer.join();
+    ASSERT_TRUE(all);
+    ASSERT_EQ(recorder.packets.size(), size_t{kReplies});
+    for (int i = 0; i < kReplies; ++i) {
+        ASSERT_EQ(recorder.packets[i].e, i);
+        ASSERT_EQ(recorder.packets[i].payload, R"({"i":)" + std::to_string(i) + "}");
+    }
+}
+
+// Reconnects from the handler of one reply, as a script may.
+class Reconnecter : public EventReceiver {
+public:
+    Reconnecter(ZiviClient& client, int32_t onEvent, uint16_t port)
+        : m_client(client), m_onEvent(onEvent), m_port(port) {
+        Event::registerOut("onEventBackFromServer", this, "onEventBackFromServer");
+    }
+    void onEventBackFromServer(int32_t e, int32_t, JsonPtr) {
+        if (e == m_onEvent) m_client.ConnectServer("127.0.0.1", m_port);
+    }
+    const EventMethodTable& GetEventMethods() const override {
+        static const EventMethodTable table =
+            EventMethodTable().Add("onEventBackFromServer", &Reconnecter::onEventBackFromServer);
+        return table;
+    }
+
+private:
+    ZiviClient& m_client;
+    int32_t m_onEvent;
+    uint16_t m_port;
+};
+
+TEST_F(ZiviClientTest, AReconnectFromAHandlerDropsTheRestOfItsBatch) {
+    Connect();
+    test::TcpPeer second;
+    Reconnecter reconnecter(*client, 51, second.port());
+    // Three replies of one read form one batch; the connect made by the second one's handler drops
+    // the third, and nothing the old connection sends afterwards arrives.
+    ASSERT_TRUE(peer.SendAndWaitTaken(FramePacket(R"({"e":50,"r":1})") + FramePacket(R"({"e":51,"r":1})") +
+                                      FramePacket(R"({"e":52,"r":1})")));
+    ASSERT_TRUE(PumpUntil([&] { return recorder.packets.size() >= 2; }));
+    second.Accept();
+    ASSERT_TRUE(PumpUntil([&] { return recorder.statuses.size() == 2; }));
+    EXPECT_TRUE(recorder.statuses.back());
+    try {
+        peer.SendReply(R"({"e":53,"r":1})");
+    } catch (const std::system_error&) { // the client's end may be gone already
+    }
+    second.SendReply(R"({"e":60,"r":1})");
+    ASSERT_TRUE(PumpUntil([&] { return recorder.packets.size() >= 3; }));
+    Event::processOutEvents();
+    std::vector<int32_t> events;
+    for (const auto& packet : recorder.packets)
+        events.push_back(packet.e);
+    EXPECT_EQ(events, (std::vector<int32_t>{50, 51, 60}));
+    client->SendClientCall(5, {});
+    EXPECT_EQ(second.ReadBody(), R"({"e":5,"c":1})");
+}
+
 size_t OpenDescriptors() {
     size_t count = 0;
     if (DIR* dir = opendir("/proc/self/fd")) {
