@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -352,20 +353,22 @@ TEST_F(ZiviClientTest, RequestsTheSocketCannotTakeAtOnceWaitAndFollowInOrder) {
     Connect();
     // Far more than the loopback socket buffers hold while the peer does not read: the rest waits
     // in the client and leaves as the peer catches up, behind what left at once and ahead of what
-    // is sent after it.
+    // is sent after it, every packet whole.
     const RequestArgs large = {std::string("blob"), std::string(256 * 1024, 'x')};
-    constexpr int kLarge = 96, kAfter = 20;
-    for (int i = 0; i < kLarge; ++i)
+    std::string expected;
+    int32_t call = 0;
+    for (int i = 0; i < 96; ++i) {
         client->SendClientCall(8, large);
-    for (int i = 0; i < kAfter; ++i)
-        client->SendClientCall(9, {std::string("i"), static_cast<int32_t>(i)});
-    for (int i = 0; i < kLarge + kAfter; ++i) {
-        std::string body = peer.ReadBody();
-        const std::string head =
-            std::string(i < kLarge ? R"({"e":8,"c":)" : R"({"e":9,"c":)") + std::to_string(i + 1);
-        ASSERT_TRUE(body.starts_with(head)) << i << ": " << body.substr(0, 20);
-        ASSERT_EQ(body.size() > 256 * 1024, i < kLarge) << i;
+        expected += FramePacket(EncodeRequestBody(8, ++call, large));
     }
+    for (int32_t i = 0; i < 20; ++i) {
+        const RequestArgs small = {std::string("i"), i};
+        client->SendClientCall(9, small);
+        expected += FramePacket(EncodeRequestBody(9, ++call, small));
+    }
+    const std::string sent = peer.ReadBytes(expected.size());
+    const auto [mismatch, ignored] = std::mismatch(sent.begin(), sent.end(), expected.begin());
+    ASSERT_EQ(mismatch - sent.begin(), static_cast<std::ptrdiff_t>(expected.size())) << "first difference";
     // The backlog is gone: the next request leaves at once again.
     client->SendClientCall(10, {});
     EXPECT_EQ(peer.ReadBody(), R"({"e":10,"c":117})");
