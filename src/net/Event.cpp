@@ -5,8 +5,9 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <atomic>
-#include <deque>
+#include <condition_variable>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -32,13 +33,39 @@ struct Pair {
 
 struct EventObj {
     Pair info;
-    std::shared_ptr<const EventArgList> args;
+    // The firing's arguments: its own when the name had one registration, shared by all of them
+    // otherwise.
+    EventArgList ownArgs;
+    std::shared_ptr<const EventArgList> sharedArgs;
     uint64_t serial = 0;
+
+    const EventArgList& args() const { return sharedArgs ? *sharedArgs : ownArgs; }
 };
+
+// The thread waiting for events to be fired, if any. Firing signals it only when one waits.
+struct Wake {
+    std::mutex lock;
+    std::condition_variable fired;
+    std::atomic<int> waiters{0};
+};
+
+Wake& TheWake() {
+    static Wake* wake = new Wake();
+    return *wake;
+}
+
+// After events were fired (their queue's `fired` flag set, outside the queue's lock).
+void WakeWaiter() {
+    Wake& wake = TheWake();
+    if (wake.waiters.load() == 0) return;
+    std::lock_guard guard(wake.lock);
+    wake.fired.notify_all();
+}
 
 // One queue. Registrations and fired events live under the lock; the events being run belong to the
 // thread that runs the queue, which takes the lock once per pass to collect what was fired (and
-// again only when a receiver was forgotten or the queue cleared meanwhile).
+// again only when a receiver was forgotten or the queue cleared meanwhile). Collecting swaps the
+// two lists, so in a steady flow neither side allocates for the lists themselves.
 struct Queue {
     explicit Queue(const char* name) : processName(name) {}
 
@@ -51,7 +78,7 @@ struct Queue {
     const char* processName;
     std::mutex lock;
     std::map<std::string, std::vector<Pair>, std::less<>> events;
-    std::deque<EventObj> firedEvents;
+    std::vector<EventObj> firedEvents;
     uint64_t nextSerial = 0;
     std::vector<Drop> drops;
     std::atomic<uint64_t> dropCount{0};
@@ -60,9 +87,12 @@ struct Queue {
     // Whether the running thread is inside a pass or holds events from an earlier one; drops are
     // recorded only then.
     std::atomic<bool> holding{false};
-    // Only the running thread touches these.
-    std::deque<EventObj> doingEvents;
+    // Only the running thread touches these. Events before doingHead have been taken.
+    std::vector<EventObj> doingEvents;
+    size_t doingHead = 0;
     uint64_t dropsSeen = 0;
+
+    bool Doing() const { return doingHead < doingEvents.size(); }
 
     bool Register(const std::string& name, EventReceiver* obj, const std::string& funcname) {
         Deregister(name, obj, funcname);
@@ -119,42 +149,61 @@ struct Queue {
     }
 
     void Fire(const std::string& name, EventArgList args) {
-        std::lock_guard guard(lock);
-        FireLocked(name, std::move(args));
+        bool queued = false;
+        {
+            std::lock_guard guard(lock);
+            queued = FireLocked(name, std::move(args));
+        }
+        if (queued) WakeWaiter();
     }
 
-    // Several events of one name under one lock, in order.
-    void FireMany(const std::string& name, std::vector<EventArgList> many) {
+    // Several events of one name under one lock, in order; the waiter is woken once.
+    void FireMany(const std::string& name, std::span<EventArgList> many) {
         if (many.empty()) return;
-        std::lock_guard guard(lock);
-        for (auto& args : many)
-            FireLocked(name, std::move(args));
+        bool queued = false;
+        {
+            std::lock_guard guard(lock);
+            for (auto& args : many)
+                queued = FireLocked(name, std::move(args)) || queued;
+        }
+        if (queued) WakeWaiter();
     }
 
-    void FireLocked(const std::string& name, EventArgList args) {
+    // Whether anything was queued.
+    bool FireLocked(const std::string& name, EventArgList args) {
         auto found = events.find(name);
-        if (found == events.end()) return;
-        auto shared = std::make_shared<const EventArgList>(std::move(args));
-        for (const Pair& pair : found->second)
-            firedEvents.push_back(EventObj{pair, shared, nextSerial++});
-        fired.store(true, std::memory_order_release);
+        if (found == events.end()) return false;
+        const std::vector<Pair>& pairs = found->second;
+        if (pairs.size() == 1) {
+            firedEvents.push_back(EventObj{pairs.front(), std::move(args), nullptr, nextSerial++});
+        } else {
+            auto shared = std::make_shared<const EventArgList>(std::move(args));
+            for (const Pair& pair : pairs)
+                firedEvents.push_back(EventObj{pair, {}, shared, nextSerial++});
+        }
+        fired.store(true); // ordered before the look for a waiter
+        return true;
     }
 
     // Applies the drops recorded since the last look to the events being run. Under the lock.
     void ApplyDropsLocked() {
         dropsSeen = dropCount.load(std::memory_order_relaxed);
         if (drops.empty()) return;
-        std::erase_if(doingEvents, [&](const EventObj& event) {
-            for (const Drop& drop : drops)
-                if (event.serial < drop.serial && (!drop.obj || drop.obj == event.info.obj)) return true;
-            return false;
-        });
+        auto kept = std::remove_if(doingEvents.begin() + static_cast<std::ptrdiff_t>(doingHead),
+                                   doingEvents.end(), [&](const EventObj& event) {
+                                       for (const Drop& drop : drops)
+                                           if (event.serial < drop.serial &&
+                                               (!drop.obj || drop.obj == event.info.obj))
+                                               return true;
+                                       return false;
+                                   });
+        doingEvents.erase(kept, doingEvents.end());
         drops.clear();
     }
 
     void Process(const std::atomic<bool>* paused) {
         // Nothing fired, nothing held: the pass takes no lock, so it never makes a firing thread wait.
-        if (!fired.load(std::memory_order_acquire) && doingEvents.empty() &&
+        if (!fired.load(std::memory_order_acquire) && !Doing() &&
             dropCount.load(std::memory_order_acquire) == dropsSeen)
             return;
         {
@@ -162,7 +211,10 @@ struct Queue {
             fired.store(false, std::memory_order_relaxed);
             holding.store(true);
             ApplyDropsLocked();
-            if (doingEvents.empty()) {
+            if (!Doing()) {
+                // The emptied list goes back to the firing side with its capacity.
+                doingEvents.clear();
+                doingHead = 0;
                 doingEvents.swap(firedEvents);
             } else {
                 std::move(firedEvents.begin(), firedEvents.end(), std::back_inserter(doingEvents));
@@ -174,14 +226,18 @@ struct Queue {
                 std::lock_guard guard(lock);
                 ApplyDropsLocked();
             }
-            if (doingEvents.empty()) break;
-            EventObj event = std::move(doingEvents.front());
-            doingEvents.pop_front();
+            if (!Doing()) break;
+            // Taken out first: the handler may run the queue again or drop what follows.
+            EventObj event = std::move(doingEvents[doingHead++]);
             engine::RunLogged(engine::LogType::Error, {processName, *event.info.funcname, "\n"},
-                              [&] { (*event.info.method)(*event.info.obj, *event.args); },
+                              [&] { (*event.info.method)(*event.info.obj, event.args()); },
                               {processName, *event.info.funcname, "\nunknown error"});
         }
-        if (doingEvents.empty()) holding.store(false);
+        if (!Doing()) {
+            doingEvents.clear();
+            doingHead = 0;
+            holding.store(false);
+        }
     }
 
     void ClearFired() {
@@ -251,7 +307,20 @@ void Event::FireOut(const std::string& name, EventArgList args) {
     OutQueue().Fire(name, std::move(args));
 }
 void Event::FireOutMany(const std::string& name, std::vector<EventArgList> many) {
-    OutQueue().FireMany(name, std::move(many));
+    OutQueue().FireMany(name, many);
+}
+void Event::FireOutMany(const std::string& name, std::span<EventArgList> many) {
+    OutQueue().FireMany(name, many);
+}
+bool Event::WaitForFired(std::chrono::steady_clock::duration timeout) {
+    auto ready = [] { return InQueue().fired.load() || OutQueue().fired.load(); };
+    if (ready()) return true;
+    Wake& wake = TheWake();
+    std::unique_lock guard(wake.lock);
+    wake.waiters.fetch_add(1); // ordered before the look at the queues
+    bool fired = wake.fired.wait_for(guard, timeout, ready);
+    wake.waiters.fetch_sub(1);
+    return fired;
 }
 void Event::processInEvents() {
     InQueue().Process(nullptr);

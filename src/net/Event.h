@@ -5,9 +5,11 @@
 #include "platform/engine/Exceptions.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -97,8 +99,16 @@ public:
     }
     static void FireIn(const std::string& name, EventArgList args);
     static void FireOut(const std::string& name, EventArgList args);
-    // Several events of one name at once, in order: one hand-over for a burst.
+    // Several events of one name at once, in order: one hand-over for a burst. The span's
+    // argument lists are moved from; the caller may reuse its storage.
     static void FireOutMany(const std::string& name, std::vector<EventArgList> many);
+    static void FireOutMany(const std::string& name, std::span<EventArgList> many);
+
+    // Blocks until an event is fired on either queue (or at once when one waits to be collected),
+    // at most `timeout`; returns whether one was. For a frame loop with nothing else to do between
+    // frames: firing wakes a thread only while one waits here. Events held back by pause() do not
+    // count.
+    static bool WaitForFired(std::chrono::steady_clock::duration timeout);
 
     static void processInEvents();
     static void processOutEvents();

@@ -4,24 +4,53 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace kx {
 
+namespace {
+
+// A parsed document and everything it needs in one allocation: the pool's first chunk is inline,
+// so a small reply costs one block (freed by whichever thread drops the last reference), and a
+// larger one grows in chunks sized by its text instead of a fixed 64 KB.
+struct ParsedDocument {
+    static constexpr size_t kInlineBytes = 768;
+
+    explicit ParsedDocument(size_t chunkBytes)
+        : pool(inlineChunk, sizeof inlineChunk, chunkBytes, &base), doc(&pool, kParseStackBytes, &base) {}
+    ParsedDocument(const ParsedDocument&) = delete;
+    ParsedDocument& operator=(const ParsedDocument&) = delete;
+
+    static constexpr size_t kParseStackBytes = 1024;
+    static constexpr size_t kMaxChunkBytes = 64 * 1024;
+
+    rapidjson::CrtAllocator base;
+    alignas(std::max_align_t) char inlineChunk[kInlineBytes];
+    rapidjson::MemoryPoolAllocator<> pool;
+    rapidjson::Document doc;
+};
+
+} // namespace
+
 JsonPtr ParseJson(std::string_view text, std::string* error) {
-    auto doc = std::make_shared<rapidjson::Document>();
+    const size_t chunkBytes = std::clamp<size_t>(text.size() * 2, 4096, ParsedDocument::kMaxChunkBytes);
+    auto parsed = std::make_shared<ParsedDocument>(chunkBytes);
+    rapidjson::Document& doc = parsed->doc;
     // Iterative: nesting depth from the network cannot exhaust the stack. Bounded by the length,
     // never by a terminator: validation looks past a truncated UTF-8 sequence.
     constexpr unsigned flags = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag;
-    doc->Parse<flags>(text.data(), text.size());
-    if (doc->HasParseError()) {
+    doc.Parse<flags>(text.data(), text.size());
+    if (doc.HasParseError()) {
         if (error) {
-            *error = std::string(rapidjson::GetParseError_En(doc->GetParseError())) + " (offset " +
-                     std::to_string(doc->GetErrorOffset()) + ")";
+            *error = std::string(rapidjson::GetParseError_En(doc.GetParseError())) + " (offset " +
+                     std::to_string(doc.GetErrorOffset()) + ")";
         }
         return nullptr;
     }
-    return doc;
+    const rapidjson::Value* root = &doc;
+    return JsonPtr(std::move(parsed), root);
 }
 
 bool NestsDeeperThan(const rapidjson::Value& value, int levels) {

@@ -7,10 +7,12 @@
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
+#include <asio/post.hpp>
 
 #include <sys/socket.h>
 #include <sys/time.h>
 
+#include <cerrno>
 #include <cstring>
 #include <deque>
 #include <stdexcept>
@@ -19,7 +21,7 @@
 namespace kx {
 
 struct ZiviClient::Network {
-    Network() : work(asio::make_work_guard(io)) {}
+    Network() : io(COMPLETION_THREADS), work(asio::make_work_guard(io)) {}
 
     asio::io_context io;
     asio::executor_work_guard<asio::io_context::executor_type> work;
@@ -35,9 +37,11 @@ struct ZiviClient::Connection {
     asio::ip::tcp::socket socket;
     std::vector<asio::ip::tcp::endpoint> endpoints; // tried in order until one connects
     size_t endpointIndex = 0;
-    std::deque<std::string> writeQueue; // the packet being written first, then those waiting
+    // Under the write lock: the packet being written first, then those waiting. Not empty while an
+    // asynchronous write is under way or about to start.
+    std::deque<std::string> writeQueue;
     size_t writeOffset = 0;
-    bool connected = false;
+    std::atomic<bool> connected{false};
 };
 
 namespace {
@@ -79,6 +83,7 @@ ZiviClient::ZiviClient() : m_net(std::make_unique<Network>()), byteBuffer(MAX_RE
 ZiviClient::~ZiviClient() {
     {
         std::lock_guard guard(m_streamLock);
+        std::lock_guard writeGuard(m_writeLock);
         m_bConnecting = false;
         if (client) {
             std::error_code ignored;
@@ -138,6 +143,7 @@ void ZiviClient::Close() {
     m_bConnecting = false;
     m_isEnterGame = false;
     if (client) {
+        std::lock_guard writeGuard(m_writeLock);
         // Closing also cancels a connect still in progress, whose completion then reports false.
         std::error_code ignored;
         client->socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
@@ -176,7 +182,10 @@ void ZiviClient::ConnectServer(const std::string& host, int port) {
         OpenSocket(connection->socket, protocol);
         m_limits = packetLimits;
         memStream.emplace(m_limits.maxBodyBytes);
-        client = connection;
+        {
+            std::lock_guard writeGuard(m_writeLock);
+            client = connection;
+        }
         engine::Debug::Log("===-------ZiviClient: client.BeginConnect host " + host);
         m_bPrepareConnect = true;
         StartConnect(connection);
@@ -273,18 +282,21 @@ void ZiviClient::OnRead(const std::shared_ptr<Connection>& connection, const std
 }
 
 // Every reply of one read reaches the out-queue in one hand-over, in order; those decoded before a
-// failing one are handed over before the failure is reported.
+// failing one are handed over before the failure is reported. Under the stream lock.
 void ZiviClient::OnReceive(const char* bytes, size_t count) {
-    std::vector<EventArgList> replies;
+    m_replies.clear();
+    auto handOver = [this] {
+        Event::FireOutMany("onEventBackFromServer", std::span<EventArgList>(m_replies));
+    };
     try {
-        memStream->Append(bytes, count, [this, &replies](std::string_view body, bool gzip) {
-            replies.push_back(OnReceivedMessage(body, gzip));
+        memStream->Append(bytes, count, [this](std::string_view body, bool gzip) {
+            m_replies.push_back(OnReceivedMessage(body, gzip));
         });
     } catch (...) {
-        Event::FireOutMany("onEventBackFromServer", std::move(replies));
+        handOver();
         throw;
     }
-    Event::FireOutMany("onEventBackFromServer", std::move(replies));
+    handOver();
 }
 
 EventArgList ZiviClient::OnReceivedMessage(std::string_view body, bool gzip) {
@@ -324,20 +336,54 @@ void ZiviClient::SendClientCall(int32_t event, RequestArgs args) {
     WriteMessage(FramePacket(body));
 }
 
+// A request leaves at once from the calling thread when the socket takes it whole, which it does
+// unless the peer stops reading: no completion to run and no thread to wake. What the socket does
+// not take waits in the queue and goes out through asynchronous writes, in order.
 void ZiviClient::WriteMessage(std::string packet) {
-    std::unique_lock guard(m_streamLock);
+    std::unique_lock guard(m_writeLock);
     if (!client || !client->connected) {
         guard.unlock();
         engine::Debug::Log("===----ZiviClient:  WriteMessage Error ,Client Connected Failed");
         OnDisconnected("WriteMessage Error ,Client Connected Failed ");
         return;
     }
-    // One write at a time per socket, so packets never interleave.
-    client->writeQueue.push_back(std::move(packet));
-    if (client->writeQueue.size() == 1) WriteNext(client);
+    Connection& connection = *client;
+    if (!connection.writeQueue.empty()) {
+        // One write at a time per socket, so packets never interleave.
+        connection.writeQueue.push_back(std::move(packet));
+        return;
+    }
+    std::string_view rest = packet;
+    if (!SendNow(connection, rest) || rest.empty()) return;
+    connection.writeOffset = packet.size() - rest.size();
+    connection.writeQueue.push_back(std::move(packet));
+    // Socket operations start on the completion thread under the stream lock, never here.
+    asio::post(m_net->io, [this, current = client] {
+        std::lock_guard streamGuard(m_streamLock);
+        std::lock_guard writeGuard(m_writeLock);
+        if (client == current && !current->writeQueue.empty()) WriteNext(current);
+    });
 }
 
-// Everything queued leaves in one gathered write.
+bool ZiviClient::SendNow(Connection& connection, std::string_view& packet) {
+    while (!packet.empty()) {
+        ssize_t sent = ::send(connection.socket.native_handle(), packet.data(), packet.size(),
+                              MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (sent > 0) {
+            packet.remove_prefix(static_cast<size_t>(sent));
+            continue;
+        }
+        if (sent == 0 || errno == EAGAIN || errno == EWOULDBLOCK) return true; // the rest waits
+        if (errno == EINTR) continue;
+        std::error_code error(errno, asio::error::get_system_category());
+        connection.connected = false;
+        engine::Debug::Log("====------ZiviClient  OnWrite Exception >>>" + error.message());
+        return false;
+    }
+    return true;
+}
+
+// Everything queued leaves in one gathered write. Under both locks.
 void ZiviClient::WriteNext(const std::shared_ptr<Connection>& connection) {
     std::vector<asio::const_buffer> buffers;
     buffers.reserve(connection->writeQueue.size());
@@ -355,6 +401,7 @@ void ZiviClient::WriteNext(const std::shared_ptr<Connection>& connection) {
 void ZiviClient::OnWrite(const std::shared_ptr<Connection>& connection, const std::error_code& error,
                          size_t written) {
     std::lock_guard guard(m_streamLock);
+    std::lock_guard writeGuard(m_writeLock);
     if (error) {
         connection->connected = false;
         connection->writeQueue.clear();

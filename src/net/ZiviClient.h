@@ -23,7 +23,8 @@ namespace kx {
 class ZiviClient : public EventReceiver, public std::enable_shared_from_this<ZiviClient> {
 public:
     static constexpr int MAX_READ = 1048576;
-    static constexpr int COMPLETION_THREADS = 2;
+    // One thread runs every completion: a second would only pass work back and forth with the first.
+    static constexpr int COMPLETION_THREADS = 1;
 
     // The single instance; set by Create, cleared by destroy.
     static inline std::shared_ptr<ZiviClient> app;
@@ -83,17 +84,25 @@ private:
     // The decoded reply as the arguments of its "onEventBackFromServer" event.
     EventArgList OnReceivedMessage(std::string_view body, bool gzip);
     void WriteMessage(std::string packet);
+    // Sends what the socket takes at once without waiting; false on a write error (logged).
+    bool SendNow(Connection& connection, std::string_view& packet);
     void WriteNext(const std::shared_ptr<Connection>& connection);
     void OnWrite(const std::shared_ptr<Connection>& connection, const std::error_code& error, size_t written);
 
     std::unique_ptr<Network> m_net;
 
-    // Guards the connection, the reassembly buffer and the write queue; re-entrant because a read
-    // completion may itself close the connection.
+    // Guards the connection, the reassembly buffer and the start of every asynchronous socket
+    // operation; re-entrant because a read completion may itself close the connection.
     mutable std::recursive_mutex m_streamLock;
+    // Guards the write queue and the sends made at once. Taken after m_streamLock, never before it,
+    // and never held while a reply is decoded: a request is sent while a read is being handled.
+    std::mutex m_writeLock;
+    // Changed under both locks, so either one is enough to read it.
     std::shared_ptr<Connection> client;
     std::optional<PacketReassembler> memStream;
     std::vector<char> byteBuffer;
+    // The replies of one read, kept for the next one. Under the stream lock.
+    std::vector<EventArgList> m_replies;
     PacketLimits m_limits;
 
     int32_t callID = 0;

@@ -1,7 +1,7 @@
 // Reply decoding into the scripts' payload table against lua-cjson in the same LuaJIT, and replies
 // per second end to end: game server → socket → out-queue → frame loop → Lua handler, against a
 // bare blocking socket client of the same server that, like the shell, writes one request per
-// write and decodes every reply.
+// write and decodes and checks every reply.
 #include "src/net/Event.h"
 #include "src/net/JsonLua.h"
 #include "src/net/NetLua.h"
@@ -20,6 +20,8 @@
 #include <asio/read.hpp>
 #include <asio/write.hpp>
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <string>
 
@@ -162,7 +164,23 @@ struct GameServerFixture {
     uint16_t port = 0;
 };
 
-void BM_EndToEnd_ShellToLuaHandler(benchmark::State& state) {
+// The request both clients send; the server echoes its parameters as the reply's payload.
+kx::RequestArgs BenchRequestArgs() {
+    return {std::string("n"), 1.0, std::string("name"), std::string("hero")};
+}
+
+// Context switches of the whole process (every thread, the in-process server's included).
+long ContextSwitches() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_nvcsw + usage.ru_nivcsw;
+}
+
+// Frames back to back. With `waitBetweenFrames` a frame that leaves nothing queued is followed by a
+// wait for the next event (at most a 60 fps frame), as a frame loop with nothing else to do would;
+// without it the loop spins, and on two cores the spinning frames compete with the network thread
+// and the server for the CPU.
+void EndToEnd(benchmark::State& state, bool waitBetweenFrames) {
     kx::engine::Debug::SetConsoleEcho(false);
     kx::engine::Engine::Reset();
     GameServerFixture game;
@@ -171,56 +189,90 @@ void BM_EndToEnd_ShellToLuaHandler(benchmark::State& state) {
     kx::BindNetLua(lua.Raw());
     auto* app = kx::engine::GameObject::Create("Network")->AddComponent<kx::clientZiviApp>();
     kx::engine::Engine::Instance().Tick();
-    auto init = lua.DoString("count = 0 clientZiviApp.Instance:SetNetPacketCall(function(id, code, p) "
-                             "if p and p.n then count = count + 1 end end)");
+    // Every reply is counted; those that are the echo of the request as the scripts see it are good.
+    auto init =
+        lua.DoString("count = 0 good = 0 clientZiviApp.Instance:SetNetPacketCall(function(id, code, p) "
+                     "count = count + 1 "
+                     "if id == 7 and code == 1 and p and p.n == 1 and p.name == 'hero' then "
+                     "good = good + 1 end end)");
     if (!init.ok) throw std::runtime_error(init.error);
     app->initZiviClient();
     auto client = kx::ZiviClient::app;
     client->ConnectServer("127.0.0.1", game.port);
     while (!client->IsConnecting())
         kx::engine::Engine::Instance().Tick();
-    kx::RequestArgs args = {std::string("n"), 1.0, std::string("name"), std::string("hero")};
+    kx::RequestArgs args = BenchRequestArgs();
     kx::lua::LuaTable globals = lua.GetTable("_G");
     int expected = 0;
+    long switches = ContextSwitches();
     for (auto _ : state) {
         for (int i = 0; i < kBatch; ++i)
             client->SendClientCall(7, args);
         expected += kBatch;
-        while (globals.Get<int>("count") < expected)
+        while (globals.Get<int>("count") < expected) {
             kx::engine::Engine::Instance().Tick();
+            if (waitBetweenFrames && globals.Get<int>("count") < expected)
+                kx::Event::WaitForFired(std::chrono::milliseconds(16));
+        }
     }
+    switches = ContextSwitches() - switches;
+    if (globals.Get<int>("good") != expected || globals.Get<int>("count") != expected)
+        state.SkipWithError("a reply was missing, extra or not the echo of its request");
     state.SetItemsProcessed(state.iterations() * kBatch);
+    state.counters["switches_per_reply"] = expected ? static_cast<double>(switches) / expected : 0;
     client->destroy();
     kx::engine::Engine::Reset();
 }
 
+void BM_EndToEnd_ShellToLuaHandler(benchmark::State& state) {
+    EndToEnd(state, true);
+}
+void BM_EndToEnd_ShellToLuaHandler_SpinningFrames(benchmark::State& state) {
+    EndToEnd(state, false);
+}
+
+// The same job without the shell: one request per write, every reply cut from the stream, decoded
+// and checked.
 void BM_EndToEnd_BareSocketBaseline(benchmark::State& state) {
     GameServerFixture game;
     asio::io_context io;
     asio::ip::tcp::socket socket(io);
     socket.connect(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), game.port));
     socket.set_option(asio::ip::tcp::no_delay(true));
-    std::string request = kx::FramePacket(
-        kx::EncodeRequestBody(7, 1, {std::string("n"), 1.0, std::string("name"), std::string("hero")}));
+    std::string request = kx::FramePacket(kx::EncodeRequestBody(7, 1, BenchRequestArgs()));
     std::vector<char> buffer(1 << 16);
     kx::PacketReassembler reassembler;
+    int64_t good = 0;
+    int64_t received = 0;
+    long switches = ContextSwitches();
     for (auto _ : state) {
-        // One request per write, as the shell sends them.
         for (int i = 0; i < kBatch; ++i)
             asio::write(socket, asio::buffer(request));
-        int received = 0;
-        while (received < kBatch) {
+        const int64_t expected = received + kBatch;
+        while (received < expected) {
             size_t count = socket.read_some(asio::buffer(buffer));
-            reassembler.Append(buffer.data(), count, [&](std::string_view body, bool) {
-                benchmark::DoNotOptimize(kx::DecodeReply(body, false, kx::PacketLimits{}));
+            reassembler.Append(buffer.data(), count, [&](std::string_view body, bool gzip) {
+                kx::Reply reply = kx::DecodeReply(body, gzip, kx::PacketLimits{});
                 ++received;
+                if (reply.e != 7 || reply.r != 1 || !reply.payload || !reply.payload->IsObject()) return;
+                auto n = reply.payload->FindMember("n");
+                auto name = reply.payload->FindMember("name");
+                if (n != reply.payload->MemberEnd() && n->value.IsInt() && n->value.GetInt() == 1 &&
+                    name != reply.payload->MemberEnd() && name->value.IsString() &&
+                    std::string_view(name->value.GetString(), name->value.GetStringLength()) == "hero")
+                    ++good;
             });
         }
     }
+    switches = ContextSwitches() - switches;
+    if (good != received || received != state.iterations() * kBatch)
+        state.SkipWithError("a reply was missing, extra or not the echo of its request");
     state.SetItemsProcessed(state.iterations() * kBatch);
+    state.counters["switches_per_reply"] = received ? static_cast<double>(switches) / received : 0;
 }
 
 BENCHMARK(BM_EndToEnd_ShellToLuaHandler)->UseRealTime();
+BENCHMARK(BM_EndToEnd_ShellToLuaHandler_SpinningFrames)->UseRealTime();
 BENCHMARK(BM_EndToEnd_BareSocketBaseline)->UseRealTime();
 
 } // namespace

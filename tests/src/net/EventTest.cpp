@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
@@ -192,6 +193,57 @@ TEST_F(EventQueues, ABurstDrainsInOnePassInOrderAndPauseKeepsTheRest) {
     Event::resume();
     Event::processOutEvents();
     EXPECT_EQ(journal, (std::vector<std::string>{"a:x", "b:0", "a:y", "a:z"}));
+}
+
+TEST_F(EventQueues, EventsFiredByAnotherThreadDuringAPassRunNextPassBehindTheBatch) {
+    Event::registerOut("t", &a, "OnText");
+    Event::registerOut("start", &b, "OnAny");
+    // The first handler of the batch lets another thread fire while the rest of the batch waits.
+    b.then = [] {
+        std::thread([] {
+            for (int i = 0; i < 100; ++i)
+                Event::fireOut("t", "late" + std::to_string(i));
+        }).join();
+    };
+    Event::fireOut("start");
+    for (int i = 0; i < 3; ++i)
+        Event::fireOut("t", "batch" + std::to_string(i));
+    Event::processOutEvents();
+    EXPECT_EQ(journal, (std::vector<std::string>{"b:0", "a:batch0", "a:batch1", "a:batch2"}));
+    journal.clear();
+    b.then = nullptr;
+    Event::processOutEvents();
+    ASSERT_EQ(journal.size(), 100u);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(journal[i], "a:late" + std::to_string(i));
+}
+
+TEST_F(EventQueues, WaitingForFiredEventsWakesOnAFiringOnly) {
+    Event::registerOut("t", &a, "OnText");
+    Event::registerIn("in", &b, "OnAny");
+    // Nothing fired (a name without registrations queues nothing): the wait times out.
+    Event::fireOut("nobody");
+    EXPECT_FALSE(Event::WaitForFired(std::chrono::milliseconds(20)));
+    // Fired before the wait: no waiting at all; still counted until the queue is run.
+    Event::fireOut("t", std::string("early"));
+    EXPECT_TRUE(Event::WaitForFired(std::chrono::hours(1)));
+    EXPECT_TRUE(Event::WaitForFired(std::chrono::hours(1)));
+    Event::processOutEvents();
+    // Fired by other threads on either queue while the main thread waits.
+    for (bool in : {false, true}) {
+        std::thread firer([in] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (in)
+                Event::fireIn("in");
+            else
+                Event::FireOutMany("t", std::vector<EventArgList>{{std::string("x")}, {std::string("y")}});
+        });
+        EXPECT_TRUE(Event::WaitForFired(std::chrono::hours(1))) << in;
+        firer.join();
+        Event::processInEvents();
+        Event::processOutEvents();
+    }
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:early", "a:x", "a:y", "b:0"}));
 }
 
 TEST_F(EventQueues, FiringFromManyThreadsKeepsEachThreadsOrder) {

@@ -107,6 +107,12 @@ public:
     void SendReply(std::string_view json, bool gzip = false) {
         Send(gzip ? FramePacket(Gzip(json), true) : FramePacket(json));
     }
+    // The next `count` bytes the client sent.
+    std::string ReadBytes(size_t count) {
+        std::string bytes(count, '\0');
+        asio::read(*m_socket, asio::buffer(bytes));
+        return bytes;
+    }
     // The next request body.
     std::string ReadBody() {
         char header[PACKET_HEADER_SIZE];

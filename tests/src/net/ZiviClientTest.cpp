@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -346,6 +347,107 @@ TEST_F(ZiviClientTest, SecondConnectIsRefusedWhileTheFirstIsOpen) {
     ASSERT_TRUE(PumpUntil([&] { return !recorder.statuses.empty(); }));
     EXPECT_FALSE(recorder.statuses[0]);
     EXPECT_FALSE(client->IsPrepareConnect());
+}
+
+TEST_F(ZiviClientTest, RequestsTheSocketCannotTakeAtOnceWaitAndFollowInOrder) {
+    Connect();
+    // Far more than the loopback socket buffers hold while the peer does not read: the rest waits
+    // in the client and leaves as the peer catches up, behind what left at once and ahead of what
+    // is sent after it, every packet whole.
+    const RequestArgs large = {std::string("blob"), std::string(256 * 1024, 'x')};
+    std::string expected;
+    int32_t call = 0;
+    for (int i = 0; i < 96; ++i) {
+        client->SendClientCall(8, large);
+        expected += FramePacket(EncodeRequestBody(8, ++call, large));
+    }
+    for (int32_t i = 0; i < 20; ++i) {
+        const RequestArgs small = {std::string("i"), i};
+        client->SendClientCall(9, small);
+        expected += FramePacket(EncodeRequestBody(9, ++call, small));
+    }
+    const std::string sent = peer.ReadBytes(expected.size());
+    const auto [mismatch, ignored] = std::mismatch(sent.begin(), sent.end(), expected.begin());
+    ASSERT_EQ(mismatch - sent.begin(), static_cast<std::ptrdiff_t>(expected.size())) << "first difference";
+    // The backlog is gone: the next request leaves at once again.
+    client->SendClientCall(10, {});
+    EXPECT_EQ(peer.ReadBody(), R"({"e":10,"c":117})");
+    EXPECT_TRUE(client->IsConnecting());
+}
+
+TEST_F(ZiviClientTest, RepliesOfManyReadsKeepTheirOrderWhileTheMainThreadDrains) {
+    Connect();
+    // One stream of replies cut at uneven places, written while the main thread runs the queue.
+    constexpr int kReplies = 3000;
+    std::string stream;
+    for (int i = 0; i < kReplies; ++i)
+        stream +=
+            FramePacket(R"({"e":)" + std::to_string(i) + R"(,"r":1,"p":{"i":)" + std::to_string(i) + "}}");
+    std::thread writer([&] {
+        size_t offset = 0;
+        for (size_t cut = 1; offset < stream.size(); cut = cut * 7 % 997 + 1) {
+            size_t size = std::min(cut, stream.size() - offset);
+            peer.Send(std::string_view(stream).substr(offset, size));
+            offset += size;
+        }
+    });
+    const bool all = PumpUntil([&] { return recorder.packets.size() >= size_t{kReplies}; });
+    writer.join();
+    ASSERT_TRUE(all);
+    ASSERT_EQ(recorder.packets.size(), size_t{kReplies});
+    for (int i = 0; i < kReplies; ++i) {
+        ASSERT_EQ(recorder.packets[i].e, i);
+        ASSERT_EQ(recorder.packets[i].payload, R"({"i":)" + std::to_string(i) + "}");
+    }
+}
+
+// Reconnects from the handler of one reply, as a script may.
+class Reconnecter : public EventReceiver {
+public:
+    Reconnecter(ZiviClient& client, int32_t onEvent, uint16_t port)
+        : m_client(client), m_onEvent(onEvent), m_port(port) {
+        Event::registerOut("onEventBackFromServer", this, "onEventBackFromServer");
+    }
+    void onEventBackFromServer(int32_t e, int32_t, JsonPtr) {
+        if (e == m_onEvent) m_client.ConnectServer("127.0.0.1", m_port);
+    }
+    const EventMethodTable& GetEventMethods() const override {
+        static const EventMethodTable table =
+            EventMethodTable().Add("onEventBackFromServer", &Reconnecter::onEventBackFromServer);
+        return table;
+    }
+
+private:
+    ZiviClient& m_client;
+    int32_t m_onEvent;
+    uint16_t m_port;
+};
+
+TEST_F(ZiviClientTest, AReconnectFromAHandlerDropsTheRestOfItsBatch) {
+    Connect();
+    test::TcpPeer second;
+    Reconnecter reconnecter(*client, 51, second.port());
+    // Three replies of one read form one batch; the connect made by the second one's handler drops
+    // the third, and nothing the old connection sends afterwards arrives.
+    ASSERT_TRUE(peer.SendAndWaitTaken(FramePacket(R"({"e":50,"r":1})") + FramePacket(R"({"e":51,"r":1})") +
+                                      FramePacket(R"({"e":52,"r":1})")));
+    ASSERT_TRUE(PumpUntil([&] { return recorder.packets.size() >= 2; }));
+    second.Accept();
+    ASSERT_TRUE(PumpUntil([&] { return recorder.statuses.size() == 2; }));
+    EXPECT_TRUE(recorder.statuses.back());
+    try {
+        peer.SendReply(R"({"e":53,"r":1})");
+    } catch (const std::system_error&) { // the client's end may be gone already
+    }
+    second.SendReply(R"({"e":60,"r":1})");
+    ASSERT_TRUE(PumpUntil([&] { return recorder.packets.size() >= 3; }));
+    Event::processOutEvents();
+    std::vector<int32_t> events;
+    for (const auto& packet : recorder.packets)
+        events.push_back(packet.e);
+    EXPECT_EQ(events, (std::vector<int32_t>{50, 51, 60}));
+    client->SendClientCall(5, {});
+    EXPECT_EQ(second.ReadBody(), R"({"e":5,"c":1})");
 }
 
 size_t OpenDescriptors() {
