@@ -10,13 +10,18 @@
 //       .Property("progress", &Operation::progress)
 //       .ReadOnly("isDone", &Operation::IsDone)
 //       .Static("Process", &Operation::Process);
+//
+// The Lua types of every member are recorded from the C++ signatures (LuaTypes.h), for the
+// reference the runner prints (FunctionTypesAt, PropertyTypesAt).
 
 #include "platform/lua/ClassInfo.h"
 #include "platform/lua/Errors.h"
 #include "platform/lua/Invoke.h"
+#include "platform/lua/LuaTypes.h"
 
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
@@ -35,6 +40,7 @@ struct PropertyBox : BoxHeader {
     void (*set)(lua_State* L, const PropertyBox& box); // assigns the value on top of the stack
     std::string name;
     std::string className;
+    const PropertyTypes* types; // for reference output
 };
 
 // Turns the argument errors of an accessor into messages about the property.
@@ -78,6 +84,27 @@ template <class G, class S, bool kStatic> struct PropertyOf final : PropertyBox 
     }
 };
 
+// A property's type: what its getter returns, else what its setter takes.
+template <class G> constexpr TypeWriter GetterType() {
+    if constexpr (std::is_same_v<G, NoAccess> || RawFunction<G>)
+        return nullptr;
+    else
+        return &LuaType<std::remove_cvref_t<typename Signature<G>::Result>>::Write;
+}
+template <class List> struct LastParam;
+template <class... P> struct LastParam<TypeList<P...>> {
+    using Type = std::tuple_element_t<sizeof...(P) - 1, std::tuple<P...>>;
+};
+template <class S> constexpr TypeWriter SetterType() {
+    if constexpr (std::is_same_v<S, NoAccess> || RawFunction<S>)
+        return nullptr;
+    else
+        return &LuaType<typename Param<typename LastParam<typename Signature<S>::Params>::Type>::Shown>::Write;
+}
+template <class G, class S>
+inline constexpr PropertyTypes kPropertyTypes{GetterType<G>() ? GetterType<G>() : SetterType<S>(),
+                                              !std::is_same_v<G, NoAccess>, !std::is_same_v<S, NoAccess>};
+
 template <bool kStatic, class G, class S>
 void PushProperty(lua_State* L, std::string_view name, const ClassInfo& cls, G getter, S setter) {
     using Box = PropertyOf<G, S, kStatic>;
@@ -87,6 +114,7 @@ void PushProperty(lua_State* L, std::string_view name, const ClassInfo& cls, G g
     box->set = &Box::Set;
     box->name = std::string(name);
     box->className = cls.name;
+    box->types = &kPropertyTypes<G, S>;
     PushBoxMetatable(L);
     lua_setmetatable(L, -2);
 }
@@ -133,6 +161,8 @@ template <class S> auto Setter(S setter) {
 void OpenClass(lua_State* L, const ClassInfo& cls, const ClassInfo* base);
 // Stores the value on top of the stack (popped) under `name` in a table of the class.
 void AddMember(lua_State* L, const ClassInfo& cls, ClassSlot slot, std::string_view name);
+// Notes the types of the bound function on top of the stack (left there), for FunctionTypesAt.
+void NoteFunctionTypes(lua_State* L, const FunctionTypes& types);
 
 } // namespace detail
 
@@ -144,6 +174,12 @@ struct ClassRecord {
     bool extendedAfterSubclass = false;
 };
 std::vector<ClassRecord> BoundClasses(lua_State* L);
+
+// The recorded types of the function at idx, a member bound by a ClassBuilder (Method, Static,
+// Constructor); null for any other value.
+const FunctionTypes* FunctionTypesAt(lua_State* L, int idx);
+// The types of the property at idx, a value of a class's property table; null for anything else.
+const PropertyTypes* PropertyTypesAt(lua_State* L, int idx);
 
 template <class T, class Base = void> class ClassBuilder {
 public:
@@ -167,6 +203,7 @@ public:
     // is the object.
     template <class F> ClassBuilder& Method(std::string_view name, F method) {
         PushMethod(L_, name, std::move(method));
+        detail::NoteFunctionTypes(L_, detail::TypesOf<F, true>::kTypes);
         detail::AddMember(L_, cls_, detail::kMethodsSlot, name);
         return *this;
     }
@@ -174,6 +211,7 @@ public:
     // Class.name(...): a free or static member function, a callable or an OverloadSet.
     template <class F> ClassBuilder& Static(std::string_view name, F function) {
         PushFunction(L_, name, std::move(function));
+        detail::NoteFunctionTypes(L_, detail::TypesOf<F, false>::kTypes);
         detail::AddMember(L_, cls_, detail::kClassTableSlot, name);
         return *this;
     }

@@ -71,6 +71,7 @@ int > ;
 // the call; everything else is converted to a value.
 template <class P> struct Param {
     using Value = std::remove_cvref_t<P>;
+    using Shown = Value; // the type Lua sees
     static constexpr bool kOptional = kIsOptional<Value>;
     static Value Read(lua_State* L, int idx) { return Converter<Value>::Get(L, idx); }
     static Match Check(lua_State* L, int idx) { return Converter<Value>::Check(L, idx); }
@@ -85,6 +86,7 @@ template <class T>
 requires BoundClass<std::remove_const_t<T>>
 struct Param<T&> {
     using Value = T*;
+    using Shown = std::remove_const_t<T>;
     static constexpr bool kOptional = false;
     static Value Read(lua_State* L, int idx) { return ToPointer<std::remove_const_t<T>>(L, idx, false); }
     static Match Check(lua_State* L, int idx) { return MatchObject<std::remove_const_t<T>>(L, idx, false); }
@@ -94,6 +96,7 @@ template <class T>
 requires BoundClass<std::remove_const_t<T>>
 struct Param<T*> {
     using Value = T*;
+    using Shown = std::remove_const_t<T>;
     static constexpr bool kOptional = false;
     static Value Read(lua_State* L, int idx) { return ToPointer<std::remove_const_t<T>>(L, idx, true); }
     static Match Check(lua_State* L, int idx) { return MatchObject<std::remove_const_t<T>>(L, idx, true); }
@@ -153,6 +156,55 @@ template <class... P> constexpr int RequiredCount(TypeList<P...>) {
     return required;
 }
 
+// The Lua types of a signature, as static data.
+template <class T> struct WithoutOptional { using Type = T; };
+template <class T> struct WithoutOptional<std::optional<T>> { using Type = T; };
+
+template <class S, bool kOptional> constexpr ParamType ParamTypeOf() {
+    if constexpr (kOptional)
+        return {&LuaType<typename WithoutOptional<S>::Type>::Write, true};
+    else
+        return {&LuaType<S>::Write, false};
+}
+
+template <class List, class Indices = void> struct ParamTypesOf;
+template <class... P> struct ParamTypesOf<TypeList<P...>, void> : ParamTypesOf<TypeList<P...>, std::index_sequence_for<P...>> {};
+template <class... P, std::size_t... I> struct ParamTypesOf<TypeList<P...>, std::index_sequence<I...>> {
+    static constexpr int kRequired = RequiredCount(TypeList<P...>{});
+    // One more than the parameters: no zero-length arrays.
+    static constexpr ParamType kList[sizeof...(P) + 1] = {
+        ParamTypeOf<typename Param<P>::Shown, (static_cast<int>(I) >= kRequired)>()..., ParamType{}};
+    static constexpr int kCount = sizeof...(P);
+};
+
+template <class R> struct ResultTypesOf {
+    static constexpr TypeWriter kList[] = {&LuaType<R>::Write};
+    static constexpr int kCount = 1;
+};
+template <> struct ResultTypesOf<void> {
+    static constexpr const TypeWriter* kList = nullptr;
+    static constexpr int kCount = 0;
+};
+template <class... T> struct ResultTypesOf<std::tuple<T...>> {
+    static constexpr TypeWriter kList[sizeof...(T) + 1] = {&LuaType<T>::Write..., nullptr};
+    static constexpr int kCount = sizeof...(T);
+};
+
+template <class List> struct WithoutFirst { using Type = List; };
+template <class S, class... P> struct WithoutFirst<TypeList<S, P...>> { using Type = TypeList<P...>; };
+
+// F as Lua calls it; a method's first parameter, its object, is not shown.
+template <class F, bool kMethod> constexpr OverloadTypes OverloadOf() {
+    if constexpr (RawFunction<F>) {
+        return {nullptr, 0, nullptr, 0, true};
+    } else {
+        using All = typename Signature<F>::Params;
+        using Params = ParamTypesOf<std::conditional_t<kMethod, typename WithoutFirst<All>::Type, All>>;
+        using Results = ResultTypesOf<std::remove_cvref_t<typename Signature<F>::Result>>;
+        return {Params::kList, Params::kCount, Results::kList, Results::kCount, false};
+    }
+}
+
 template <class... P> bool ArgumentsFit(lua_State* L, int count, Match level, TypeList<P...>) {
     if (count < RequiredCount(TypeList<P...>{}) || count > static_cast<int>(sizeof...(P))) return false;
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
@@ -195,6 +247,16 @@ template <class T, class... A> struct Ctor {
 };
 
 namespace detail {
+
+// The forms of a bound function or overload set, as static data.
+template <class F, bool kMethod> struct TypesOf {
+    static constexpr OverloadTypes kForms[] = {OverloadOf<F, kMethod>()};
+    static constexpr FunctionTypes kTypes{kForms, 1};
+};
+template <class... F, bool kMethod> struct TypesOf<OverloadSet<F...>, kMethod> {
+    static constexpr OverloadTypes kForms[] = {OverloadOf<F, kMethod>()...};
+    static constexpr FunctionTypes kTypes{kForms, static_cast<int>(sizeof...(F))};
+};
 
 // "string, nil, Operation": the types of the arguments from `first` on.
 std::string ArgumentTypes(lua_State* L, int first);
