@@ -274,27 +274,6 @@ void OpenClass(lua_State* L, const ClassInfo& cls, const ClassInfo* base) {
             Inherit(L, cls, *base, slot);
 }
 
-// [bound function] = its FunctionTypes (light userdata); weak keys.
-constexpr const char* kTypesKey = "kx.lua.functiontypes";
-
-void NoteFunctionTypes(lua_State* L, const FunctionTypes& types) {
-    lua_getfield(L, LUA_REGISTRYINDEX, kTypesKey);
-    if (!lua_istable(L, -1)) {
-        lua_pop(L, 1);
-        lua_newtable(L);
-        lua_newtable(L);
-        lua_pushliteral(L, "k");
-        lua_setfield(L, -2, "__mode");
-        lua_setmetatable(L, -2);
-        lua_pushvalue(L, -1);
-        lua_setfield(L, LUA_REGISTRYINDEX, kTypesKey);
-    }
-    lua_pushvalue(L, -2);
-    lua_pushlightuserdata(L, const_cast<FunctionTypes*>(&types));
-    lua_rawset(L, -3);
-    lua_pop(L, 1);
-}
-
 void AddMember(lua_State* L, const ClassInfo& cls, ClassSlot slot, std::string_view name) {
     PushClassTable(L, cls, slot);
     lua_pushlstring(L, name.data(), name.size());
@@ -322,21 +301,6 @@ std::vector<ClassRecord> BoundClasses(lua_State* L) {
     }
     lua_pop(L, 2);
     return classes;
-}
-
-const FunctionTypes* FunctionTypesAt(lua_State* L, int idx) {
-    if (!lua_isfunction(L, idx)) return nullptr;
-    idx = AbsIndex(L, idx);
-    lua_getfield(L, LUA_REGISTRYINDEX, detail::kTypesKey);
-    if (!lua_istable(L, -1)) {
-        lua_pop(L, 1);
-        return nullptr;
-    }
-    lua_pushvalue(L, idx);
-    lua_rawget(L, -2);
-    const auto* types = static_cast<const FunctionTypes*>(lua_touserdata(L, -1));
-    lua_pop(L, 2);
-    return types;
 }
 
 const PropertyTypes* PropertyTypesAt(lua_State* L, int idx) {

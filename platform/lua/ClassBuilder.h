@@ -99,7 +99,8 @@ template <class S> constexpr TypeWriter SetterType() {
     if constexpr (std::is_same_v<S, NoAccess> || RawFunction<S>)
         return nullptr;
     else
-        return &LuaType<typename Param<typename LastParam<typename Signature<S>::Params>::Type>::Shown>::Write;
+        return &LuaType<
+            typename Param<typename LastParam<typename Signature<S>::Params>::Type>::Shown>::Write;
 }
 template <class G, class S>
 inline constexpr PropertyTypes kPropertyTypes{GetterType<G>() ? GetterType<G>() : SetterType<S>(),
@@ -161,8 +162,6 @@ template <class S> auto Setter(S setter) {
 void OpenClass(lua_State* L, const ClassInfo& cls, const ClassInfo* base);
 // Stores the value on top of the stack (popped) under `name` in a table of the class.
 void AddMember(lua_State* L, const ClassInfo& cls, ClassSlot slot, std::string_view name);
-// Notes the types of the bound function on top of the stack (left there), for FunctionTypesAt.
-void NoteFunctionTypes(lua_State* L, const FunctionTypes& types);
 
 } // namespace detail
 
@@ -175,9 +174,6 @@ struct ClassRecord {
 };
 std::vector<ClassRecord> BoundClasses(lua_State* L);
 
-// The recorded types of the function at idx, a member bound by a ClassBuilder (Method, Static,
-// Constructor); null for any other value.
-const FunctionTypes* FunctionTypesAt(lua_State* L, int idx);
 // The types of the property at idx, a value of a class's property table; null for anything else.
 const PropertyTypes* PropertyTypesAt(lua_State* L, int idx);
 
@@ -203,7 +199,6 @@ public:
     // is the object.
     template <class F> ClassBuilder& Method(std::string_view name, F method) {
         PushMethod(L_, name, std::move(method));
-        detail::NoteFunctionTypes(L_, detail::TypesOf<F, true>::kTypes);
         detail::AddMember(L_, cls_, detail::kMethodsSlot, name);
         return *this;
     }
@@ -211,7 +206,6 @@ public:
     // Class.name(...): a free or static member function, a callable or an OverloadSet.
     template <class F> ClassBuilder& Static(std::string_view name, F function) {
         PushFunction(L_, name, std::move(function));
-        detail::NoteFunctionTypes(L_, detail::TypesOf<F, false>::kTypes);
         detail::AddMember(L_, cls_, detail::kClassTableSlot, name);
         return *this;
     }

@@ -132,8 +132,7 @@ template <class K, class V> struct MapType {
     }
 };
 } // namespace detail
-template <class K, class V, class C, class A>
-struct LuaType<std::map<K, V, C, A>> : detail::MapType<K, V> {};
+template <class K, class V, class C, class A> struct LuaType<std::map<K, V, C, A>> : detail::MapType<K, V> {};
 template <class K, class V, class H, class E, class A>
 struct LuaType<std::unordered_map<K, V, H, E, A>> : detail::MapType<K, V> {};
 

@@ -200,7 +200,8 @@ template <> struct LuaType<bool> : detail::FixedType<detail::kBoolean> {};
 template <Integer T> struct LuaType<T> : detail::FixedType<detail::kInteger> {};
 template <class T>
 requires std::is_enum_v<T>
-struct LuaType<T> : detail::FixedType<detail::kInteger> {};
+struct LuaType<T> : detail::FixedType<detail::kInteger> {
+};
 template <std::floating_point T> struct LuaType<T> : detail::FixedType<detail::kNumber> {};
 template <> struct LuaType<std::string> : detail::FixedType<detail::kString> {};
 template <> struct LuaType<std::string_view> : detail::FixedType<detail::kString> {};

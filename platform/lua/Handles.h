@@ -294,7 +294,9 @@ template <> struct LuaType<LuaFunction> : detail::FixedType<detail::kFunction> {
 template <> struct LuaType<LuaTable> : detail::FixedType<detail::kTable> {};
 // A callback: the function type it is called with, fun(p1: A1, ...): R.
 template <class R, class... A> struct LuaType<std::function<R(A...)>> {
-    static void Write(std::string& out) { out += FunText(detail::OverloadOf<std::function<R(A...)>, false>()); }
+    static void Write(std::string& out) {
+        out += FunText(detail::OverloadOf<std::function<R(A...)>, false>());
+    }
 };
 
 } // namespace kx::lua

@@ -7,6 +7,7 @@
 #include "platform/lua/Objects.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <new>
@@ -168,7 +169,8 @@ template <class S, bool kOptional> constexpr ParamType ParamTypeOf() {
 }
 
 template <class List, class Indices = void> struct ParamTypesOf;
-template <class... P> struct ParamTypesOf<TypeList<P...>, void> : ParamTypesOf<TypeList<P...>, std::index_sequence_for<P...>> {};
+template <class... P>
+struct ParamTypesOf<TypeList<P...>, void> : ParamTypesOf<TypeList<P...>, std::index_sequence_for<P...>> {};
 template <class... P, std::size_t... I> struct ParamTypesOf<TypeList<P...>, std::index_sequence<I...>> {
     static constexpr int kRequired = RequiredCount(TypeList<P...>{});
     // One more than the parameters: no zero-length arrays.
@@ -290,18 +292,22 @@ template <class... F> struct Invoker<OverloadSet<F...>> {
     }
 };
 
-// Callables live in userdata boxes: upvalue 1 of their closures.
+// Callables live in userdata boxes: upvalue 1 of their closures. A function's box also points to
+// the function's Lua types (static data), for FunctionTypesAt.
 struct BoxHeader {
+    static constexpr uint32_t kMagic = 0x6b782e62; // "kx.b"
     void (*destroy)(BoxHeader*);
+    const FunctionTypes* types = nullptr;
+    uint32_t magic = kMagic;
 };
 template <class F> struct Box : BoxHeader { F value; };
 
 // The shared metatable of boxes, whose __gc runs the callable's destructor (pushed).
 void PushBoxMetatable(lua_State* L);
 
-template <class F> F& PushBox(lua_State* L, F value) {
+template <class F> F& PushBox(lua_State* L, F value, const FunctionTypes* types = nullptr) {
     auto* box = new (lua_newuserdata(L, sizeof(Box<F>)))
-        Box<F>{{[](BoxHeader* header) { static_cast<Box<F>*>(header)->~Box<F>(); }}, std::move(value)};
+        Box<F>{{[](BoxHeader* header) { static_cast<Box<F>*>(header)->~Box<F>(); }, types}, std::move(value)};
     if constexpr (!std::is_trivially_destructible_v<F>) {
         PushBoxMetatable(L);
         lua_setmetatable(L, -2);
@@ -341,16 +347,20 @@ template <lua_CFunction Body> int Trampoline(lua_State* L) {
 
 // Pushes f as a Lua function named `name` (the name shows in argument errors).
 template <class F> void PushFunction(lua_State* L, std::string_view name, F f) {
-    detail::PushBox(L, std::move(f));
+    detail::PushBox(L, std::move(f), &detail::TypesOf<F, false>::kTypes);
     lua_pushlstring(L, name.data(), name.size());
     lua_pushcclosure(L, &Trampoline<&detail::CallBoxed<F, 1>>, 2);
 }
 
 // Pushes f as a method: its first parameter is self, and self is not counted in argument errors.
 template <class F> void PushMethod(lua_State* L, std::string_view name, F f) {
-    detail::PushBox(L, std::move(f));
+    detail::PushBox(L, std::move(f), &detail::TypesOf<F, true>::kTypes);
     lua_pushlstring(L, name.data(), name.size());
     lua_pushcclosure(L, &Trampoline<&detail::CallBoxed<F, 0>>, 2);
 }
+
+// The Lua types recorded for the function at idx, one pushed by PushFunction or PushMethod (every
+// member a ClassBuilder binds); null for any other value.
+const FunctionTypes* FunctionTypesAt(lua_State* L, int idx);
 
 } // namespace kx::lua

@@ -39,7 +39,8 @@ std::string ParamsText(const OverloadTypes& form) {
     std::string text;
     for (int i = 0; i < form.paramCount; ++i) {
         if (i > 0) text += ", ";
-        text += "p" + std::to_string(i + 1) + (form.params[i].optional ? "?: " : ": ") + TypeText(form.params[i].type);
+        text += "p" + std::to_string(i + 1) + (form.params[i].optional ? "?: " : ": ") +
+                TypeText(form.params[i].type);
     }
     return text;
 }

@@ -21,9 +21,7 @@ using TypeWriter = void (*)(std::string& out);
 
 // LuaType<T>::Write appends the Lua type of values of T. Specialise it beside a Converter of your
 // own; without one a bound class writes its Lua name and anything else writes any.
-template <class T> struct LuaType {
-    static void Write(std::string& out);
-};
+template <class T> struct LuaType { static void Write(std::string& out); };
 
 // One parameter of a bound function. `optional` marks a trailing parameter that may be left out
 // (a std::optional); its type is then the one inside.

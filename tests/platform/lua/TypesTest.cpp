@@ -74,7 +74,8 @@ protected:
         lua_getglobal(L, "kxValue");
         std::vector<std::string> forms;
         if (const FunctionTypes* types = FunctionTypesAt(L, -1))
-            for (int i = 0; i < types->count; ++i) forms.push_back(FunText(types->overloads[i]));
+            for (int i = 0; i < types->count; ++i)
+                forms.push_back(FunText(types->overloads[i]));
         lua_pop(L, 1);
         return forms;
     }
@@ -118,7 +119,8 @@ TEST_F(TypesTest, RecordsTheLuaTypesOfEveryFormFromTheCppSignature) {
         {"print", {}},
         {"function() end", {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(Forms(c.function), c.forms) << c.function;
+    for (const auto& c : cases)
+        EXPECT_EQ(Forms(c.function), c.forms) << c.function;
 
     EXPECT_EQ(PropertyOf("owner"), "string r w");
     EXPECT_EQ(PropertyOf("isOpen"), "boolean r");
