@@ -85,26 +85,23 @@ template <class G, class S, bool kStatic> struct PropertyOf final : PropertyBox 
 };
 
 // A property's type: what its getter returns, else what its setter takes.
-template <class G> constexpr TypeWriter GetterType() {
-    if constexpr (std::is_same_v<G, NoAccess> || RawFunction<G>)
-        return nullptr;
-    else
-        return &LuaType<std::remove_cvref_t<typename Signature<G>::Result>>::Write;
-}
+template <class A> constexpr bool kTyped = !std::is_same_v<A, NoAccess> && !RawFunction<A>;
 template <class List> struct LastParam;
 template <class... P> struct LastParam<TypeList<P...>> {
     using Type = std::tuple_element_t<sizeof...(P) - 1, std::tuple<P...>>;
 };
-template <class S> constexpr TypeWriter SetterType() {
-    if constexpr (std::is_same_v<S, NoAccess> || RawFunction<S>)
-        return nullptr;
-    else
+template <class G, class S> constexpr TypeWriter PropertyType() {
+    if constexpr (kTyped<G>)
+        return &LuaType<std::remove_cvref_t<typename Signature<G>::Result>>::Write;
+    else if constexpr (kTyped<S>)
         return &LuaType<
             typename Param<typename LastParam<typename Signature<S>::Params>::Type>::Shown>::Write;
+    else
+        return nullptr;
 }
 template <class G, class S>
-inline constexpr PropertyTypes kPropertyTypes{GetterType<G>() ? GetterType<G>() : SetterType<S>(),
-                                              !std::is_same_v<G, NoAccess>, !std::is_same_v<S, NoAccess>};
+inline constexpr PropertyTypes kPropertyTypes{PropertyType<G, S>(), !std::is_same_v<G, NoAccess>,
+                                              !std::is_same_v<S, NoAccess>};
 
 template <bool kStatic, class G, class S>
 void PushProperty(lua_State* L, std::string_view name, const ClassInfo& cls, G getter, S setter) {

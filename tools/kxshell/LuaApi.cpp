@@ -114,7 +114,6 @@ bool IsMetaKey(const std::string& key) {
     return key.starts_with("__");
 }
 
-
 void ReadClass(lua_State* L, const lua::ClassInfo& info, std::vector<LuaApiClass>& out) {
     const int meta = lua_gettop(L);
     int baseMeta = 0;
@@ -248,9 +247,10 @@ std::string LuaApiMarkdown(const LuaApiReference& api) {
                      "Members taken over from the base class are listed with it.\n\n"
                      "Types are taken from the C++ signatures, in the Lua language server's notation (`integer`,\n"
                      "`number`, `string`, `boolean`, `table`, `function`, `string[]`, `table<K, V>`, `fun(...)`,\n"
-                     "`T?` for a value that may be nil, a class by its name, `any` where the binding cannot tell).\n"
-                     "Parameter names are generic (`p1`, `p2`, ...); `p?` may be left out; `(...)` takes and\n"
-                     "returns any values. An overloaded function has one line per form, tried in that order.\n";
+                     "`T?` for a value that may be nil, a class by its name (objects and callbacks may be nil too),\n"
+                     "`any` where the binding cannot tell). Parameter names are generic (`p1`, `p2`, ...); `p?` may\n"
+                     "be left out; `(...)` takes and returns any values. An overloaded function has one line per\n"
+                     "form, tried in that order.\n";
     const std::pair<Kind, const char*> sections[] = {{Kind::Function, "functions"},
                                                      {Kind::StaticProperty, "class properties"},
                                                      {Kind::Constant, "constants"},
