@@ -24,6 +24,17 @@ template <> struct kx::lua::Converter<kx::engine::Color> {
     static Match Check(lua_State* L, int idx);
 };
 
+// Their Lua types in the API reference.
+template <> struct kx::lua::LuaType<kx::engine::Vector2> {
+    static void Write(std::string& out) { out += "{x: number, y: number}"; }
+};
+template <> struct kx::lua::LuaType<kx::engine::Vector3> {
+    static void Write(std::string& out) { out += "{x: number, y: number, z: number}"; }
+};
+template <> struct kx::lua::LuaType<kx::engine::Color> {
+    static void Write(std::string& out) { out += "{r: number, g: number, b: number, a: number}"; }
+};
+
 namespace kx::framework {
 
 // The globals `Vector2` and `Vector3` with their `New`.

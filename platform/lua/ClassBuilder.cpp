@@ -303,6 +303,17 @@ std::vector<ClassRecord> BoundClasses(lua_State* L) {
     return classes;
 }
 
+const PropertyTypes* PropertyTypesAt(lua_State* L, int idx) {
+    // Property boxes are the only boxes kept in tables; they share the boxes' metatable.
+    idx = AbsIndex(L, idx);
+    if (lua_type(L, idx) != LUA_TUSERDATA || !lua_getmetatable(L, idx)) return nullptr;
+    detail::PushBoxMetatable(L);
+    const bool box = lua_rawequal(L, -1, -2) != 0;
+    lua_pop(L, 2);
+    if (!box || lua_objlen(L, idx) < sizeof(detail::PropertyBox)) return nullptr;
+    return detail::PropertyAt(L, idx)->types;
+}
+
 EnumBuilder::EnumBuilder(lua_State* L, std::string_view name) : L_(L), name_(name) {
     lua_pushlstring(L_, name_.data(), name_.size());
     lua_rawget(L_, LUA_GLOBALSINDEX);

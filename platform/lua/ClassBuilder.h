@@ -10,13 +10,18 @@
 //       .Property("progress", &Operation::progress)
 //       .ReadOnly("isDone", &Operation::IsDone)
 //       .Static("Process", &Operation::Process);
+//
+// The Lua types of every member are recorded from the C++ signatures (LuaTypes.h), for the
+// reference the runner prints (FunctionTypesAt, PropertyTypesAt).
 
 #include "platform/lua/ClassInfo.h"
 #include "platform/lua/Errors.h"
 #include "platform/lua/Invoke.h"
+#include "platform/lua/LuaTypes.h"
 
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
@@ -35,6 +40,7 @@ struct PropertyBox : BoxHeader {
     void (*set)(lua_State* L, const PropertyBox& box); // assigns the value on top of the stack
     std::string name;
     std::string className;
+    const PropertyTypes* types; // for reference output
 };
 
 // Turns the argument errors of an accessor into messages about the property.
@@ -78,6 +84,25 @@ template <class G, class S, bool kStatic> struct PropertyOf final : PropertyBox 
     }
 };
 
+// A property's type: what its getter returns, else what its setter takes.
+template <class A> constexpr bool kTyped = !std::is_same_v<A, NoAccess> && !RawFunction<A>;
+template <class List> struct LastParam;
+template <class... P> struct LastParam<TypeList<P...>> {
+    using Type = std::tuple_element_t<sizeof...(P) - 1, std::tuple<P...>>;
+};
+template <class G, class S> constexpr TypeWriter PropertyType() {
+    if constexpr (kTyped<G>)
+        return &LuaType<std::remove_cvref_t<typename Signature<G>::Result>>::Write;
+    else if constexpr (kTyped<S>)
+        return &LuaType<
+            typename Param<typename LastParam<typename Signature<S>::Params>::Type>::Shown>::Write;
+    else
+        return nullptr;
+}
+template <class G, class S>
+inline constexpr PropertyTypes kPropertyTypes{PropertyType<G, S>(), !std::is_same_v<G, NoAccess>,
+                                              !std::is_same_v<S, NoAccess>};
+
 template <bool kStatic, class G, class S>
 void PushProperty(lua_State* L, std::string_view name, const ClassInfo& cls, G getter, S setter) {
     using Box = PropertyOf<G, S, kStatic>;
@@ -87,6 +112,7 @@ void PushProperty(lua_State* L, std::string_view name, const ClassInfo& cls, G g
     box->set = &Box::Set;
     box->name = std::string(name);
     box->className = cls.name;
+    box->types = &kPropertyTypes<G, S>;
     PushBoxMetatable(L);
     lua_setmetatable(L, -2);
 }
@@ -144,6 +170,9 @@ struct ClassRecord {
     bool extendedAfterSubclass = false;
 };
 std::vector<ClassRecord> BoundClasses(lua_State* L);
+
+// The types of the property at idx, a value of a class's property table; null for anything else.
+const PropertyTypes* PropertyTypesAt(lua_State* L, int idx);
 
 template <class T, class Base = void> class ClassBuilder {
 public:

@@ -117,4 +117,23 @@ template <class K, class V, class H, class E, class A>
 struct Converter<std::unordered_map<K, V, H, E, A>>
     : detail::MapConverter<std::unordered_map<K, V, H, E, A>> {};
 
+template <> struct LuaType<ByteString> : detail::FixedType<detail::kString> {};
+template <class T> struct LuaType<std::vector<T>> {
+    static void Write(std::string& out) { detail::WriteSuffixed(out, &LuaType<T>::Write, "[]"); }
+};
+namespace detail {
+template <class K, class V> struct MapType {
+    static void Write(std::string& out) {
+        out += "table<";
+        LuaType<K>::Write(out);
+        out += ", ";
+        LuaType<V>::Write(out);
+        out += ">";
+    }
+};
+} // namespace detail
+template <class K, class V, class C, class A> struct LuaType<std::map<K, V, C, A>> : detail::MapType<K, V> {};
+template <class K, class V, class H, class E, class A>
+struct LuaType<std::unordered_map<K, V, H, E, A>> : detail::MapType<K, V> {};
+
 } // namespace kx::lua

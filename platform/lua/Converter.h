@@ -2,6 +2,7 @@
 
 #include "platform/lua/Errors.h"
 #include "platform/lua/LuaApi.h"
+#include "platform/lua/LuaTypes.h"
 #include "platform/lua/Numbers.h"
 
 #include <concepts>
@@ -182,6 +183,33 @@ template <class T> void Push(lua_State* L, const T& value) {
     else
         Converter<Value>::Push(L, value);
 }
+
+// The Lua types of the values above.
+namespace detail {
+template <const char* kName> struct FixedType {
+    static void Write(std::string& out) { out += kName; }
+};
+inline constexpr char kBoolean[] = "boolean";
+inline constexpr char kInteger[] = "integer";
+inline constexpr char kNumber[] = "number";
+inline constexpr char kString[] = "string";
+inline constexpr char kNil[] = "nil";
+} // namespace detail
+
+template <> struct LuaType<bool> : detail::FixedType<detail::kBoolean> {};
+template <Integer T> struct LuaType<T> : detail::FixedType<detail::kInteger> {};
+template <class T>
+requires std::is_enum_v<T>
+struct LuaType<T> : detail::FixedType<detail::kInteger> {
+};
+template <std::floating_point T> struct LuaType<T> : detail::FixedType<detail::kNumber> {};
+template <> struct LuaType<std::string> : detail::FixedType<detail::kString> {};
+template <> struct LuaType<std::string_view> : detail::FixedType<detail::kString> {};
+template <> struct LuaType<const char*> : detail::FixedType<detail::kString> {};
+template <> struct LuaType<std::nullptr_t> : detail::FixedType<detail::kNil> {};
+template <class T> struct LuaType<std::optional<T>> {
+    static void Write(std::string& out) { detail::WriteSuffixed(out, &LuaType<T>::Write, "?"); }
+};
 
 template <class T> constexpr bool kIsOptional = false;
 template <class T> constexpr bool kIsOptional<std::optional<T>> = true;

@@ -286,4 +286,17 @@ template <class R, class... A> struct Converter<std::function<R(A...)>> {
     static Match Check(lua_State* L, int idx) { return Converter<LuaFunction>::Check(L, idx); }
 };
 
+namespace detail {
+inline constexpr char kFunction[] = "function";
+inline constexpr char kTable[] = "table";
+} // namespace detail
+template <> struct LuaType<LuaFunction> : detail::FixedType<detail::kFunction> {};
+template <> struct LuaType<LuaTable> : detail::FixedType<detail::kTable> {};
+// A callback: the function type it is called with, fun(p1: A1, ...): R.
+template <class R, class... A> struct LuaType<std::function<R(A...)>> {
+    static void Write(std::string& out) {
+        out += FunText(detail::OverloadOf<std::function<R(A...)>, false>());
+    }
+};
+
 } // namespace kx::lua

@@ -31,3 +31,16 @@ void PushBoxMetatable(lua_State* L) {
 }
 
 } // namespace kx::lua::detail
+
+namespace kx::lua {
+
+const FunctionTypes* FunctionTypesAt(lua_State* L, int idx) {
+    if (!lua_iscfunction(L, idx) || !lua_getupvalue(L, idx, 1)) return nullptr;
+    const detail::BoxHeader* box = nullptr;
+    if (lua_type(L, -1) == LUA_TUSERDATA && lua_objlen(L, -1) >= sizeof(detail::BoxHeader))
+        box = static_cast<const detail::BoxHeader*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    return box && box->magic == detail::BoxHeader::kMagic ? box->types : nullptr;
+}
+
+} // namespace kx::lua

@@ -7,6 +7,7 @@
 #include "platform/lua/Objects.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <new>
@@ -71,6 +72,7 @@ int > ;
 // the call; everything else is converted to a value.
 template <class P> struct Param {
     using Value = std::remove_cvref_t<P>;
+    using Shown = Value; // the type Lua sees
     static constexpr bool kOptional = kIsOptional<Value>;
     static Value Read(lua_State* L, int idx) { return Converter<Value>::Get(L, idx); }
     static Match Check(lua_State* L, int idx) { return Converter<Value>::Check(L, idx); }
@@ -85,6 +87,7 @@ template <class T>
 requires BoundClass<std::remove_const_t<T>>
 struct Param<T&> {
     using Value = T*;
+    using Shown = std::remove_const_t<T>;
     static constexpr bool kOptional = false;
     static Value Read(lua_State* L, int idx) { return ToPointer<std::remove_const_t<T>>(L, idx, false); }
     static Match Check(lua_State* L, int idx) { return MatchObject<std::remove_const_t<T>>(L, idx, false); }
@@ -94,6 +97,7 @@ template <class T>
 requires BoundClass<std::remove_const_t<T>>
 struct Param<T*> {
     using Value = T*;
+    using Shown = std::remove_const_t<T>;
     static constexpr bool kOptional = false;
     static Value Read(lua_State* L, int idx) { return ToPointer<std::remove_const_t<T>>(L, idx, true); }
     static Match Check(lua_State* L, int idx) { return MatchObject<std::remove_const_t<T>>(L, idx, true); }
@@ -153,6 +157,56 @@ template <class... P> constexpr int RequiredCount(TypeList<P...>) {
     return required;
 }
 
+// The Lua types of a signature, as static data.
+template <class T> struct WithoutOptional { using Type = T; };
+template <class T> struct WithoutOptional<std::optional<T>> { using Type = T; };
+
+template <class S, bool kOptional> constexpr ParamType ParamTypeOf() {
+    if constexpr (kOptional)
+        return {&LuaType<typename WithoutOptional<S>::Type>::Write, true};
+    else
+        return {&LuaType<S>::Write, false};
+}
+
+template <class List, class Indices = void> struct ParamTypesOf;
+template <class... P>
+struct ParamTypesOf<TypeList<P...>, void> : ParamTypesOf<TypeList<P...>, std::index_sequence_for<P...>> {};
+template <class... P, std::size_t... I> struct ParamTypesOf<TypeList<P...>, std::index_sequence<I...>> {
+    static constexpr int kRequired = RequiredCount(TypeList<P...>{});
+    // One more than the parameters: no zero-length arrays.
+    static constexpr ParamType kList[sizeof...(P) + 1] = {
+        ParamTypeOf<typename Param<P>::Shown, (static_cast<int>(I) >= kRequired)>()..., ParamType{}};
+    static constexpr int kCount = sizeof...(P);
+};
+
+template <class R> struct ResultTypesOf {
+    static constexpr TypeWriter kList[] = {&LuaType<R>::Write};
+    static constexpr int kCount = 1;
+};
+template <> struct ResultTypesOf<void> {
+    static constexpr const TypeWriter* kList = nullptr;
+    static constexpr int kCount = 0;
+};
+template <class... T> struct ResultTypesOf<std::tuple<T...>> {
+    static constexpr TypeWriter kList[sizeof...(T) + 1] = {&LuaType<T>::Write..., nullptr};
+    static constexpr int kCount = sizeof...(T);
+};
+
+template <class List> struct WithoutFirst { using Type = List; };
+template <class S, class... P> struct WithoutFirst<TypeList<S, P...>> { using Type = TypeList<P...>; };
+
+// F as Lua calls it; a method's first parameter, its object, is not shown.
+template <class F, bool kMethod> constexpr OverloadTypes OverloadOf() {
+    if constexpr (RawFunction<F>) {
+        return {nullptr, 0, nullptr, 0, true};
+    } else {
+        using All = typename Signature<F>::Params;
+        using Params = ParamTypesOf<std::conditional_t<kMethod, typename WithoutFirst<All>::Type, All>>;
+        using Results = ResultTypesOf<std::remove_cvref_t<typename Signature<F>::Result>>;
+        return {Params::kList, Params::kCount, Results::kList, Results::kCount, false};
+    }
+}
+
 template <class... P> bool ArgumentsFit(lua_State* L, int count, Match level, TypeList<P...>) {
     if (count < RequiredCount(TypeList<P...>{}) || count > static_cast<int>(sizeof...(P))) return false;
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
@@ -196,6 +250,16 @@ template <class T, class... A> struct Ctor {
 
 namespace detail {
 
+// The forms of a bound function or overload set, as static data.
+template <class F, bool kMethod> struct TypesOf {
+    static constexpr OverloadTypes kForms[] = {OverloadOf<F, kMethod>()};
+    static constexpr FunctionTypes kTypes{kForms, 1};
+};
+template <class... F, bool kMethod> struct TypesOf<OverloadSet<F...>, kMethod> {
+    static constexpr OverloadTypes kForms[] = {OverloadOf<F, kMethod>()...};
+    static constexpr FunctionTypes kTypes{kForms, static_cast<int>(sizeof...(F))};
+};
+
 // "string, nil, Operation": the types of the arguments from `first` on.
 std::string ArgumentTypes(lua_State* L, int first);
 
@@ -228,18 +292,22 @@ template <class... F> struct Invoker<OverloadSet<F...>> {
     }
 };
 
-// Callables live in userdata boxes: upvalue 1 of their closures.
+// Callables live in userdata boxes: upvalue 1 of their closures. A function's box also points to
+// the function's Lua types (static data), for FunctionTypesAt.
 struct BoxHeader {
+    static constexpr uint32_t kMagic = 0x6b782e62; // "kx.b"
     void (*destroy)(BoxHeader*);
+    const FunctionTypes* types = nullptr;
+    uint32_t magic = kMagic;
 };
 template <class F> struct Box : BoxHeader { F value; };
 
 // The shared metatable of boxes, whose __gc runs the callable's destructor (pushed).
 void PushBoxMetatable(lua_State* L);
 
-template <class F> F& PushBox(lua_State* L, F value) {
+template <class F> F& PushBox(lua_State* L, F value, const FunctionTypes* types = nullptr) {
     auto* box = new (lua_newuserdata(L, sizeof(Box<F>)))
-        Box<F>{{[](BoxHeader* header) { static_cast<Box<F>*>(header)->~Box<F>(); }}, std::move(value)};
+        Box<F>{{[](BoxHeader* header) { static_cast<Box<F>*>(header)->~Box<F>(); }, types}, std::move(value)};
     if constexpr (!std::is_trivially_destructible_v<F>) {
         PushBoxMetatable(L);
         lua_setmetatable(L, -2);
@@ -279,16 +347,20 @@ template <lua_CFunction Body> int Trampoline(lua_State* L) {
 
 // Pushes f as a Lua function named `name` (the name shows in argument errors).
 template <class F> void PushFunction(lua_State* L, std::string_view name, F f) {
-    detail::PushBox(L, std::move(f));
+    detail::PushBox(L, std::move(f), &detail::TypesOf<F, false>::kTypes);
     lua_pushlstring(L, name.data(), name.size());
     lua_pushcclosure(L, &Trampoline<&detail::CallBoxed<F, 1>>, 2);
 }
 
 // Pushes f as a method: its first parameter is self, and self is not counted in argument errors.
 template <class F> void PushMethod(lua_State* L, std::string_view name, F f) {
-    detail::PushBox(L, std::move(f));
+    detail::PushBox(L, std::move(f), &detail::TypesOf<F, true>::kTypes);
     lua_pushlstring(L, name.data(), name.size());
     lua_pushcclosure(L, &Trampoline<&detail::CallBoxed<F, 0>>, 2);
 }
+
+// The Lua types recorded for the function at idx, one pushed by PushFunction or PushMethod (every
+// member a ClassBuilder binds); null for any other value.
+const FunctionTypes* FunctionTypesAt(lua_State* L, int idx);
 
 } // namespace kx::lua

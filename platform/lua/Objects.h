@@ -171,4 +171,8 @@ template <WeakHandle H> struct Converter<H> {
     static Match Check(lua_State* L, int idx) { return MatchObject<Element>(L, idx, true); }
 };
 
+// Objects are written as their class (nil, which most of them accept, is not spelled out).
+template <class T> struct LuaType<std::shared_ptr<T>> : LuaType<std::remove_const_t<T>> {};
+template <WeakHandle H> struct LuaType<H> : LuaType<typename WeakHandleTraits<H>::Element> {};
+
 } // namespace kx::lua

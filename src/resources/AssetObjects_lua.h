@@ -30,3 +30,7 @@ template <> struct kx::lua::Converter<kx::ScriptAssetType> {
     static kx::ScriptAssetType Get(lua_State* L, int idx);
     static Match Check(lua_State* L, int idx);
 };
+
+template <> struct kx::lua::LuaType<kx::ScriptAssetType> {
+    static void Write(std::string& out) { out += "table|string"; }
+};

@@ -6,7 +6,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/framework/AppFacade.h"
 #include "platform/framework/LuaManager.h"
+#include "platform/lua/ClassBuilder.h"
 #include "platform/lua/ClassInfo.h"
+#include "platform/lua/LuaTypes.h"
 #include "tools/kxshell/Options.h"
 
 #include <fmt/format.h>
@@ -22,15 +24,66 @@ namespace {
 
 using Kind = LuaApiMember::Kind;
 
-// The string keys of the table on top of the stack, with their values' Lua types.
-std::map<std::string, int> KeysOf(lua_State* L) {
-    std::map<std::string, int> keys;
+// The type of a constant: a bound object is of its class.
+std::string ValueType(lua_State* L, int idx) {
+    switch (lua_type(L, idx)) {
+    case LUA_TNUMBER:
+        return "number";
+    case LUA_TSTRING:
+        return "string";
+    case LUA_TBOOLEAN:
+        return "boolean";
+    case LUA_TTABLE:
+        return "table";
+    case LUA_TUSERDATA:
+        if (const lua::ClassInfo* cls = lua::detail::ClassAt(L, idx)) return cls->name;
+        [[fallthrough]];
+    default:
+        return "any";
+    }
+}
+
+LuaApiForm FormOf(const lua::OverloadTypes& types) {
+    LuaApiForm form;
+    form.variadic = types.variadic;
+    for (int i = 0; i < types.paramCount; ++i)
+        form.params.push_back({"p" + std::to_string(i + 1), lua::TypeText(types.params[i].type),
+                               types.params[i].optional});
+    for (int i = 0; i < types.resultCount; ++i) form.results.push_back(lua::TypeText(types.results[i]));
+    return form;
+}
+
+// The member whose value is on top of the stack.
+LuaApiMember ReadMember(lua_State* L, const std::string& name, Kind kind) {
+    LuaApiMember member{name, kind, "", false, {}};
+    if (kind == Kind::Property || kind == Kind::StaticProperty) {
+        member.type = "any";
+        if (const lua::PropertyTypes* types = lua::PropertyTypesAt(L, -1)) {
+            member.type = lua::TypeText(types->type);
+            member.readable = types->readable;
+            member.writable = types->writable;
+        }
+    } else if (kind == Kind::Function && lua_type(L, -1) != LUA_TFUNCTION) {
+        member.kind = Kind::Constant;
+        member.type = ValueType(L, -1);
+    } else if (const lua::FunctionTypes* types = lua::FunctionTypesAt(L, -1)) {
+        for (int i = 0; i < types->count; ++i) member.forms.push_back(FormOf(types->overloads[i]));
+    } else {
+        member.forms.push_back(LuaApiForm{{}, {}, true});
+    }
+    return member;
+}
+
+// The string-keyed members of the table on top of the stack, with what the binding recorded of them.
+std::vector<LuaApiMember> MembersOf(lua_State* L, Kind kind) {
+    std::vector<LuaApiMember> members;
     lua_pushnil(L);
     while (lua_next(L, -2)) {
-        if (lua_type(L, -2) == LUA_TSTRING) keys[lua_tostring(L, -2)] = lua_type(L, -1);
+        if (lua_type(L, -2) == LUA_TSTRING) members.push_back(ReadMember(L, lua_tostring(L, -2), kind));
         lua_pop(L, 1);
     }
-    return keys;
+    std::sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    return members;
 }
 
 // The value of table slot `slot` of the metatable on top, compared by identity with the base's.
@@ -61,11 +114,6 @@ bool IsMetaKey(const std::string& key) {
     return key.starts_with("__");
 }
 
-std::string LuaTypeName(int type) {
-    return type == LUA_TNUMBER ? "number" : type == LUA_TSTRING ? "string" : type == LUA_TBOOLEAN ? "boolean"
-                                                                                                   : "any";
-}
-
 void ReadClass(lua_State* L, const lua::ClassInfo& info, std::vector<LuaApiClass>& out) {
     const int meta = lua_gettop(L);
     int baseMeta = 0;
@@ -77,15 +125,11 @@ void ReadClass(lua_State* L, const lua::ClassInfo& info, std::vector<LuaApiClass
                                           {lua::detail::kStaticPropertiesSlot, Kind::StaticProperty}};
     for (const auto& [slot, kind] : slots) {
         lua_rawgeti(L, meta, slot);
-        const auto keys = KeysOf(L);
+        auto members = MembersOf(L, kind);
         lua_pop(L, 1);
-        for (const auto& [key, type] : keys) {
-            if (IsMetaKey(key)) continue;
-            LuaApiMember member{key, kind, "", SameInBase(L, meta, baseMeta, slot, key)};
-            if (kind == Kind::Function && type != LUA_TFUNCTION) {
-                member.kind = Kind::Constant;
-                member.type = LuaTypeName(type);
-            }
+        for (auto& member : members) {
+            if (IsMetaKey(member.name)) continue;
+            member.inherited = SameInBase(L, meta, baseMeta, slot, member.name);
             cls.members.push_back(std::move(member));
         }
     }
@@ -163,12 +207,50 @@ std::string Number(double value) {
 
 } // namespace
 
+namespace {
+
+// "(p1: integer, p2?: string): boolean" or "(...)".
+std::string SignatureText(const LuaApiForm& form) {
+    if (form.variadic) return "(...)";
+    std::string text = "(";
+    for (size_t i = 0; i < form.params.size(); ++i) {
+        const auto& p = form.params[i];
+        text += (i ? ", " : "") + p.name + (p.optional ? "?: " : ": ") + p.type;
+    }
+    text += ")";
+    for (size_t i = 0; i < form.results.size(); ++i) text += (i ? ", " : ": ") + form.results[i];
+    return text;
+}
+
+// "fun(self: Window, p1: string): boolean" for ---@overload.
+std::string FunType(const LuaApiForm& form, const std::string& self) {
+    std::string params = self.empty() ? "" : "self: " + self;
+    if (form.variadic) return "fun(" + params + (params.empty() ? "" : ", ") + "...: any): any";
+    for (const auto& p : form.params)
+        params += (params.empty() ? "" : ", ") + p.name + (p.optional ? "?: " : ": ") + p.type;
+    std::string results;
+    for (const auto& r : form.results) results += (results.empty() ? ": " : ", ") + r;
+    return "fun(" + params + ")" + results;
+}
+
+std::string Access(const LuaApiMember& m) {
+    return !m.writable ? ", read-only" : !m.readable ? ", write-only" : "";
+}
+
+} // namespace
+
 std::string LuaApiMarkdown(const LuaApiReference& api) {
     std::string md = "# Lua API\n\n"
                      "Every class and enumeration the scripts can reach, generated by `kxshell --lua-api markdown`\n"
                      "(do not edit; a test fails when it is out of date). `obj:Method(...)` and `obj.property` on\n"
                      "objects, `Class.Function(...)` (`Class.New(...)` constructs) and `Class.property` on the class.\n"
-                     "Members taken over from the base class are listed with it.\n";
+                     "Members taken over from the base class are listed with it.\n\n"
+                     "Types are taken from the C++ signatures, in the Lua language server's notation (`integer`,\n"
+                     "`number`, `string`, `boolean`, `table`, `function`, `string[]`, `table<K, V>`, `fun(...)`,\n"
+                     "`T?` for a value that may be nil, a class by its name (objects and callbacks may be nil too),\n"
+                     "`any` where the binding cannot tell). Parameter names are generic (`p1`, `p2`, ...); `p?` may\n"
+                     "be left out; `(...)` takes and returns any values. An overloaded function has one line per\n"
+                     "form, tried in that order.\n";
     const std::pair<Kind, const char*> sections[] = {{Kind::Function, "functions"},
                                                      {Kind::StaticProperty, "class properties"},
                                                      {Kind::Constant, "constants"},
@@ -180,17 +262,21 @@ std::string LuaApiMarkdown(const LuaApiReference& api) {
         if (!cls.base.empty()) md += "Base: `" + cls.base + "`\n\n";
         bool any = false;
         for (const auto& [kind, title] : sections) {
-            std::string names;
+            std::string items;
             for (const auto& m : cls.members) {
                 if (m.kind != kind || m.inherited) continue;
-                if (!names.empty()) names += ", ";
-                names += kind == Kind::Method     ? "`:" + m.name + "()`"
-                         : kind == Kind::Function ? "`." + m.name + "()`"
-                         : kind == Kind::Constant ? "`" + m.name + "` (" + m.type + ")"
-                                                  : "`" + m.name + "`";
+                if (kind == Kind::Constant) {
+                    items += (items.empty() ? " " : ", ") + ("`" + m.name + "` (" + m.type + ")");
+                } else if (kind == Kind::Method || kind == Kind::Function) {
+                    for (const auto& form : m.forms)
+                        items += "\n  - `" + std::string(kind == Kind::Method ? ":" : ".") + m.name +
+                                 SignatureText(form) + "`";
+                } else {
+                    items += "\n  - `" + m.name + "`: " + m.type + Access(m);
+                }
             }
-            if (names.empty()) continue;
-            md += std::string("- ") + title + ": " + names + "\n";
+            if (items.empty()) continue;
+            md += std::string("- ") + title + ":" + items + "\n";
             any = true;
         }
         if (!any) md += "- (no members of its own)\n";
@@ -209,23 +295,37 @@ std::string LuaApiMarkdown(const LuaApiReference& api) {
 std::string LuaApiAnnotations(const LuaApiReference& api) {
     std::string out = "---@meta\n"
                       "-- The shell's Lua API for the Lua language server, generated by `kxshell --lua-api annotations`.\n"
-                      "-- Parameters are named and typed generically: the bindings do not record them.\n";
+                      "-- Types come from the C++ signatures; parameter names are generic (p1, p2, ...).\n";
     for (const auto& cls : api.classes) {
         out += "\n---@class " + cls.name + (cls.base.empty() ? "" : " : " + cls.base) + "\n";
         for (const auto& m : cls.members) {
             if (m.inherited) continue;
-            if (m.kind == Kind::Property || m.kind == Kind::StaticProperty) out += "---@field " + m.name + " any\n";
-            if (m.kind == Kind::Constant) out += "---@field " + m.name + " " + m.type + "\n";
+            if (m.kind == Kind::Property || m.kind == Kind::StaticProperty || m.kind == Kind::Constant)
+                out += "---@field " + m.name + " " + m.type + "\n";
         }
         out += cls.name + " = {}\n";
         for (const auto& m : cls.members) {
-            if (m.inherited || (m.kind != Kind::Method && m.kind != Kind::Function)) continue;
-            out += "\n---@param ... any\n---@return any\n";
+            if (m.inherited || (m.kind != Kind::Method && m.kind != Kind::Function) || m.forms.empty()) continue;
+            const bool method = m.kind == Kind::Method;
+            const LuaApiForm& first = m.forms.front();
+            std::string params = method && !IsIdentifier(m.name) ? "self" : "";
+            out += "\n";
+            if (first.variadic) {
+                out += "---@param ... any\n---@return any\n";
+                params += params.empty() ? "..." : ", ...";
+            } else {
+                for (const auto& p : first.params) {
+                    out += "---@param " + p.name + (p.optional ? "? " : " ") + p.type + "\n";
+                    params += (params.empty() ? "" : ", ") + p.name;
+                }
+                for (const auto& r : first.results) out += "---@return " + r + "\n";
+            }
+            for (size_t i = 1; i < m.forms.size(); ++i)
+                out += "---@overload " + FunType(m.forms[i], method ? cls.name : "") + "\n";
             if (IsIdentifier(m.name))
-                out += "function " + cls.name + (m.kind == Kind::Method ? ":" : ".") + m.name + "(...) end\n";
+                out += "function " + cls.name + (method ? ":" : ".") + m.name + "(" + params + ") end\n";
             else
-                out += Field(cls.name, m.name) + (m.kind == Kind::Method ? " = function(self, ...) end\n"
-                                                                          : " = function(...) end\n");
+                out += Field(cls.name, m.name) + " = function(" + params + ") end\n";
         }
     }
     for (const auto& e : api.enums) {

@@ -5,8 +5,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -171,6 +175,70 @@ void HandWrittenMethod(benchmark::State& state) {
     lua_setglobal(L, "calc");
     RunLoop(state, lua);
 }
+
+// (c) Binding: a class's members through the class builder, which also records their Lua types,
+// against the same closures stored in the same tables without the record.
+
+struct Shop {
+    int Count() const { return 1; }
+    double Price(int, const std::string&) const { return 1; }
+    bool Buy(Calc&, std::optional<int>) { return true; }
+    void SetNames(const std::vector<std::string>&) {}
+    void OnSold(std::function<void(const Calc&, int)>) {}
+    static std::shared_ptr<Calc> Find(std::string_view) { return nullptr; }
+};
+constexpr int kMembers = 6;
+
+// PushMethod / PushFunction as they are, without the types.
+template <class F, int kFirst>
+void AddUnrecorded(lua_State* L, std::string_view name, F f, lua::detail::ClassSlot slot) {
+    lua::detail::PushBox(L, std::move(f));
+    lua_pushlstring(L, name.data(), name.size());
+    lua_pushcclosure(L, &lua::Trampoline<&lua::detail::CallBoxed<F, kFirst>>, 2);
+    lua::detail::AddMember(L, lua::ClassOf<Shop>(), slot, name);
+}
+template <class F> void AddMethodUnrecorded(lua_State* L, std::string_view name, F f) {
+    AddUnrecorded<F, 0>(L, name, f, lua::detail::kMethodsSlot);
+}
+
+void CheckBound(benchmark::State& state, lua::LuaState& lua) {
+    if (!lua.DoString("assert(type(Shop.Find) == 'function' and Shop.Find('x') == nil)").ok)
+        state.SkipWithError("the members were not bound");
+    state.SetItemsProcessed(state.iterations() * kMembers);
+}
+
+void BindMembers(benchmark::State& state) {
+    lua::LuaState lua;
+    lua::ClassBuilder<Calc>(lua.Raw(), "Calc");
+    for (auto _ : state)
+        lua::ClassBuilder<Shop>(lua.Raw(), "Shop")
+            .Method("Count", &Shop::Count)
+            .Method("Price", &Shop::Price)
+            .Method("Buy", &Shop::Buy)
+            .Method("SetNames", &Shop::SetNames)
+            .Method("OnSold", &Shop::OnSold)
+            .Static("Find", &Shop::Find);
+    CheckBound(state, lua);
+}
+
+void BindMembersUnrecorded(benchmark::State& state) {
+    lua::LuaState lua;
+    lua_State* L = lua.Raw();
+    lua::ClassBuilder<Calc>(L, "Calc");
+    for (auto _ : state) {
+        lua::ClassBuilder<Shop>(L, "Shop");
+        AddMethodUnrecorded(L, "Count", &Shop::Count);
+        AddMethodUnrecorded(L, "Price", &Shop::Price);
+        AddMethodUnrecorded(L, "Buy", &Shop::Buy);
+        AddMethodUnrecorded(L, "SetNames", &Shop::SetNames);
+        AddMethodUnrecorded(L, "OnSold", &Shop::OnSold);
+        AddUnrecorded<decltype(&Shop::Find), 1>(L, "Find", &Shop::Find, lua::detail::kClassTableSlot);
+    }
+    CheckBound(state, lua);
+}
+
+BENCHMARK(BindMembers);
+BENCHMARK(BindMembersUnrecorded);
 
 // Argument: 1 with the JIT compiler, 0 interpreter only.
 BENCHMARK(CallThroughHandle)->ArgName("jit")->Arg(1)->Arg(0);
