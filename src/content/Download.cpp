@@ -12,12 +12,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <condition_variable>
 #include <filesystem>
-#include <list>
 #include <iterator>
+#include <list>
 
 namespace kx {
 

@@ -129,8 +129,8 @@ std::string HttpGet::Fetch(const std::string& url, Handler& handler, std::string
     if (auto mc = curl_multi_add_handle(multi, e); mc != CURLM_OK) return curl_multi_strerror(mc);
     int running = 1;
     std::string failure;
-    const auto stallLimit = std::chrono::duration_cast<SteadyClock::duration>(
-        std::chrono::duration<double>(m_stallLimit));
+    const auto stallLimit =
+        std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(m_stallLimit));
     while (running) {
         if (auto mc = curl_multi_perform(multi, &running); mc != CURLM_OK) {
             failure = curl_multi_strerror(mc);
@@ -144,7 +144,8 @@ std::string HttpGet::Fetch(const std::string& url, Handler& handler, std::string
                 failure = fmt::format("No data received for {0} s", m_stallLimit);
                 break;
             }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(stallLimit - quiet).count();
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(stallLimit - quiet).count();
             waitMs = static_cast<int>(std::clamp<int64_t>(left + 1, 1, 1000));
         }
         curl_multi_poll(multi, nullptr, 0, waitMs, nullptr);
