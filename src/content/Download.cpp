@@ -7,13 +7,17 @@
 
 #include <fmt/format.h>
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <list>
 
 namespace kx {
 
@@ -50,7 +54,9 @@ public:
         CreateDirectoryInsideData(savePath);
         m_file = std::fopen(savePath.c_str(), "wb");
         if (!m_file) return FailWithErrno("Unable to create");
-        std::setvbuf(m_file, nullptr, _IOFBF, kFileBuffer);
+        // One buffer per thread serves its transfers one after another.
+        thread_local std::unique_ptr<char[]> buffer(new char[kFileBuffer]);
+        std::setvbuf(m_file, buffer.get(), _IOFBF, kFileBuffer);
         if (m_download.info.size == 0) {
             if (declaredLength >= 0)
                 m_download.info.size = static_cast<uint64_t>(declaredLength);
@@ -147,10 +153,131 @@ private:
     SteadyClock::time_point m_windowStart = SteadyClock::now();
 };
 
-Download::Download(DownloadInfo downloadInfo) : info(std::move(downloadInfo)), m_http(info.url) {}
+// The slot threads. Each carries out a claimed transfer, then the next one waiting for a slot, over
+// one HTTP session whose connections stay open from one transfer to the next; it waits for more
+// work for a few seconds before it leaves.
+class Download::Slots {
+public:
+    static Slots& Get() {
+        static Slots slots;
+        return slots;
+    }
+
+    Slots() {
+        // A child forked from this process has none of its threads: it starts with no slot thread.
+        pthread_atfork([] { Get().m_lock.lock(); }, [] { Get().m_lock.unlock(); },
+                       [] {
+                           Slots& slots = Get();
+                           // The threads' handles are let go unjoined: they belong to the parent.
+                           new std::list<Thread>(std::move(slots.m_threads));
+                           new std::vector<std::thread>(std::move(slots.m_ended));
+                           slots.m_threads.clear();
+                           slots.m_ended.clear();
+                           slots.m_idle = 0;
+                           slots.m_lock.unlock();
+                       });
+    }
+
+    // Carries out the claimed run on an idle slot thread, or on a new one.
+    void Hand(Ptr download, uint64_t run) {
+        std::vector<std::thread> ended;
+        {
+            std::lock_guard lock(m_lock);
+            m_ready.push_back({std::move(download), run});
+            if (m_ready.size() > m_idle) {
+                auto self = m_threads.emplace(m_threads.end());
+                self->thread = std::thread([this, self] { Loop(self); });
+            } else {
+                m_wake.notify_one();
+            }
+            ended.swap(m_ended);
+        }
+        for (auto& thread : ended)
+            thread.join();
+    }
+
+    // At exit: the running transfers stop, the threads end.
+    ~Slots() {
+        {
+            std::lock_guard lock(m_lock);
+            m_closing = true;
+            for (auto& thread : m_threads)
+                if (thread.current) {
+                    thread.current->m_stopping = true;
+                    thread.current->WakeRun();
+                }
+            m_wake.notify_all();
+        }
+        for (auto& thread : m_threads)
+            thread.thread.join();
+        for (auto& thread : m_ended)
+            thread.join();
+    }
+
+private:
+    static constexpr auto kIdleLimit = std::chrono::seconds(5);
+
+    struct Job {
+        Ptr download;
+        uint64_t run = 0;
+    };
+    struct Thread {
+        std::thread thread;
+        Download* current = nullptr; // m_lock
+    };
+
+    void Loop(std::list<Thread>::iterator self) {
+        HttpGet session;
+        std::unique_lock lock(m_lock);
+        for (;;) {
+            ++m_idle;
+            const bool woken =
+                m_wake.wait_for(lock, kIdleLimit, [this] { return !m_ready.empty() || m_closing; });
+            --m_idle;
+            if (m_closing) return;
+            if (!woken) {
+                // Joined by the next hand-over, or at exit.
+                m_ended.push_back(std::move(self->thread));
+                m_threads.erase(self);
+                return;
+            }
+            Job job = std::move(m_ready.front());
+            m_ready.pop_front();
+            self->current = job.download.get();
+            lock.unlock();
+            while (job.download) {
+                job.download->Run(job.run, session);
+                Job next;
+                next.download = NextForSlot(next.run);
+                {
+                    std::lock_guard guard(m_lock);
+                    if (m_closing) next.download.reset();
+                    self->current = next.download.get();
+                }
+                // The finished transfer is let go outside the lock.
+                job = std::move(next);
+            }
+            lock.lock();
+        }
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::deque<Job> m_ready;
+    size_t m_idle = 0;
+    bool m_closing = false;
+    std::list<Thread> m_threads;
+    std::vector<std::thread> m_ended;
+};
+
+Download::Download(DownloadInfo downloadInfo) : info(std::move(downloadInfo)) {}
 
 Download::~Download() {
-    StopWorker();
+    std::lock_guard threadLock(m_threadLock);
+    if (!_thread.joinable()) return;
+    m_stopping = true;
+    WakeRun();
+    _thread.join();
 }
 
 Download::Ptr Download::DownloadAsync(const std::string& url, const std::string& savePath, Callback callback,
@@ -235,6 +362,8 @@ void Download::UpdateDownloads() {
 }
 
 void Download::HandToSlots(const Ptr& download) {
+    download->m_queuedDirectory = DataDirectory;
+    s_slotCount.store(MaxDownloads);
     {
         std::lock_guard lock(s_slotLock);
         if (!s_waiting.empty() || s_running.load() >= MaxDownloads) {
@@ -243,23 +372,27 @@ void Download::HandToSlots(const Ptr& download) {
         }
         s_running.fetch_add(1);
     }
-    if (!download->StartWorker(true)) PassSlotOn();
+    uint64_t run = download->Claim(download->m_queuedDirectory);
+    // One cancelled or retried meanwhile is not waiting any more: the slot goes on.
+    Ptr next = run != 0 ? download : NextForSlot(run);
+    if (next) Slots::Get().Hand(std::move(next), run);
 }
 
-void Download::PassSlotOn() {
+Download::Ptr Download::NextForSlot(uint64_t& run) {
     for (;;) {
         Ptr next;
         {
             std::lock_guard lock(s_slotLock);
-            if (s_waiting.empty() || s_running.load() > MaxDownloads) {
+            if (s_waiting.empty() || s_running.load() > s_slotCount.load()) {
                 s_running.fetch_sub(1);
-                return;
+                return nullptr;
             }
             next = std::move(s_waiting.front());
             s_waiting.pop_front();
         }
         // One cancelled or retried meanwhile is not waiting any more: the slot goes on.
-        if (next->StartWorker(true)) return;
+        run = next->Claim(next->m_queuedDirectory);
+        if (run != 0) return next;
     }
 }
 
@@ -304,31 +437,38 @@ bool Download::isDone() const {
 }
 
 void Download::Start() {
-    StartWorker(false);
+    std::lock_guard threadLock(m_threadLock);
+    const uint64_t run = Claim(DataDirectory);
+    if (run == 0) return;
+    // An earlier thread of this transfer has finished its run (the claim waited for that) or finds
+    // it replaced.
+    if (_thread.joinable()) _thread.join();
+    _thread = std::thread([this, run] {
+        HttpGet session;
+        Run(run, session);
+    });
 }
 
-bool Download::StartWorker(bool holdsSlot) {
-    std::lock_guard threadLock(m_threadLock);
-    if (status.load() != DownloadStatus::Wait) return false;
-    // A worker of an earlier run ends first; the status stays Wait meanwhile, so it cannot finish
-    // this run.
-    StopWorkerLocked();
+uint64_t Download::Claim(const std::string& dataDirectory) {
+    std::lock_guard claimLock(m_claimLock);
+    if (status.load() != DownloadStatus::Wait) return 0;
+    // A run still going (the transfer was retried meanwhile) ends first; the status stays Wait
+    // meanwhile, so it cannot finish this run.
+    m_stopping = true;
+    WakeRun();
+    std::lock_guard runLock(m_runLock);
     downloadedBytes = 0;
     _bandWidth = 0;
     storageFull = false;
     m_stopping = false;
-    m_holdsSlot = holdsSlot;
-    m_http.SetStallLimit(StallLimit.load());
+    m_dataDirectory = dataDirectory;
+    m_stallLimit = StallLimit.load();
     {
         std::lock_guard lock(m_errorMutex);
-        if (status.load() != DownloadStatus::Wait) return false; // cancelled meanwhile
+        if (status.load() != DownloadStatus::Wait) return 0; // cancelled meanwhile
         status.store(DownloadStatus::Progressing, std::memory_order_release);
     }
-    _thread = std::thread([this, dataDirectory = DataDirectory] {
-        Run(dataDirectory);
-        if (m_holdsSlot) PassSlotOn();
-    });
-    return true;
+    return ++m_run;
 }
 
 void Download::Retry() {
@@ -345,23 +485,16 @@ void Download::Cancel() {
         m_error = "User Cancel.";
         status.store(DownloadStatus::Failed, std::memory_order_release);
     }
-    m_http.Wake();
+    WakeRun();
 }
 
 void Download::Complete() {
     completed.InvokeOnce(*this);
 }
 
-void Download::StopWorker() {
-    std::lock_guard threadLock(m_threadLock);
-    StopWorkerLocked();
-}
-
-void Download::StopWorkerLocked() {
-    if (!_thread.joinable()) return;
-    m_stopping = true;
-    m_http.Wake();
-    _thread.join();
+void Download::WakeRun() {
+    std::lock_guard lock(m_sessionLock);
+    if (m_session) m_session->Wake();
 }
 
 bool Download::FinishIfProgressing(DownloadStatus to, const std::string& errorText) {
@@ -372,13 +505,26 @@ bool Download::FinishIfProgressing(DownloadStatus to, const std::string& errorTe
     return true;
 }
 
-void Download::Run(std::string dataDirectory) {
+void Download::Run(uint64_t run, HttpGet& session) {
+    std::lock_guard runLock(m_runLock);
+    if (run != m_run || status.load(std::memory_order_acquire) != DownloadStatus::Progressing) return;
+    {
+        std::lock_guard lock(m_sessionLock);
+        m_session = &session;
+    }
+    session.SetStallLimit(m_stallLimit);
+    Transfer(session);
+    std::lock_guard lock(m_sessionLock);
+    m_session = nullptr;
+}
+
+void Download::Transfer(HttpGet& session) {
     std::string failure;
     bool sizeUnknown = false;
     {
-        Worker worker(*this, std::move(dataDirectory));
+        Worker worker(*this, m_dataDirectory);
         try {
-            failure = m_http.Run(worker);
+            failure = session.Run(info.url, worker);
         } catch (const std::exception& e) {
             failure = e.what();
         }

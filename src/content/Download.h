@@ -54,6 +54,11 @@ enum class DownloadStatus : int32_t { Wait = 0, Progressing = 1, Success = 2, Fa
 // download pass moves prepared transfers to `Progressing` ahead of the running ones (up to
 // kSlotLookahead per slot), where they wait, in request order, for a slot; a worker that ends
 // starts the next waiting transfer itself. Reports still come from the pass, on the main thread.
+//
+// Each slot is a worker thread that stays for the next transfer (it leaves after a few idle
+// seconds) and keeps its HTTP connection open between transfers, so a batch of small files from
+// one server costs neither a thread nor a connect per file. Start and Retry outside the queue run
+// on a thread of their own.
 class Download : public engine::Waitable {
 public:
     using Callback = std::function<void(Download&)>;
@@ -118,21 +123,28 @@ public:
 
 private:
     class Worker;
+    class Slots;
 
-    void Run(std::string dataDirectory);
-    void StopWorker();
-    void StopWorkerLocked();
-    // Claims Wait -> Progressing and starts the worker; false when the transfer was not waiting.
-    bool StartWorker(bool holdsSlot);
+    // Claims Wait -> Progressing for a new run, once any earlier run of this transfer has ended;
+    // returns the run's number, or 0 when the transfer was not waiting.
+    uint64_t Claim(const std::string& dataDirectory);
+    // Carries out the claimed run `run` on the calling thread over `session`; returns at once when a
+    // newer run has replaced it before it began.
+    void Run(uint64_t run, HttpGet& session);
+    void Transfer(HttpGet& session);
+    void WakeRun();
     // A pass hands a prepared transfer to the slots: it starts now or waits for a free slot.
     static void HandToSlots(const Ptr& download);
-    // Called by a worker holding a slot as it ends: the slot goes to the next waiting transfer.
-    static void PassSlotOn();
+    // The slot of a run that ended goes to the next waiting transfer, claimed (its run number in
+    // `run`); null when none waits and the slot is freed.
+    static Ptr NextForSlot(uint64_t& run);
     // Sets a final state only while the transfer is still progressing.
     bool FinishIfProgressing(DownloadStatus to, const std::string& errorText);
 
     // The transfers running in the slots, as the workers may read it.
     static inline std::atomic<size_t> s_running{0};
+    // MaxDownloads as the pass last saw it, for the workers.
+    static inline std::atomic<size_t> s_slotCount{10};
     // Guards s_waiting and changes of s_running.
     static inline std::mutex s_slotLock;
     static inline std::deque<Ptr> s_waiting;
@@ -142,10 +154,16 @@ private:
     std::atomic<uint64_t> _bandWidth{0};
     std::atomic<bool> m_stopping{false};
     bool m_reported = false;
-    bool m_holdsSlot = false; // the worker's: this run counts against MaxDownloads
-    std::mutex m_threadLock;  // guards _thread: a worker may start another transfer's worker
-    HttpGet m_http;
-    std::thread _thread;
+    std::string m_queuedDirectory; // DataDirectory when the pass handed it to the slots
+    std::mutex m_claimLock;        // one claim at a time
+    std::mutex m_runLock;          // held by the thread carrying out a run, for the whole run
+    uint64_t m_run = 0;            // the latest claimed run (m_runLock)
+    std::string m_dataDirectory;   // of the latest claimed run (m_runLock)
+    double m_stallLimit = 0;       // of the latest claimed run (m_runLock)
+    std::mutex m_sessionLock;
+    HttpGet* m_session = nullptr; // the connection of the run going on (m_sessionLock)
+    std::mutex m_threadLock;      // guards _thread
+    std::thread _thread;          // runs started outside the slots (Start, Retry)
 };
 
 } // namespace kx

@@ -71,32 +71,42 @@ size_t OnWrite(char* data, size_t, size_t size, void* user) {
 
 } // namespace
 
-HttpGet::HttpGet(std::string url) : m_url(std::move(url)) {
+HttpGet::HttpGet() {
     static CurlGlobal global;
+    m_easy = curl_easy_init();
+    m_multi = curl_multi_init();
+}
+
+HttpGet::~HttpGet() {
+    // The multi handle closes the connections it keeps.
+    if (m_multi) curl_multi_cleanup(static_cast<CURLM*>(m_multi));
+    if (m_easy) curl_easy_cleanup(static_cast<CURL*>(m_easy));
 }
 
 // Redirects are followed here rather than by libcurl so that every target passes the transport
 // rule before it is connected to.
-std::string HttpGet::Run(Handler& handler) {
-    std::string url = m_url;
+std::string HttpGet::Run(const std::string& firstUrl, Handler& handler) {
+    std::string url = firstUrl;
     for (int redirects = 0;; ++redirects) {
         if (auto refusal = TransportPolicy::Refusal(url); !refusal.empty()) return refusal;
         std::string redirect;
         auto failure = Fetch(url, handler, redirect);
         if (redirect.empty()) return failure;
-        if (redirects == kMaxRedirects) return "Too many redirects from " + m_url;
+        if (redirects == kMaxRedirects) return "Too many redirects from " + firstUrl;
         url = std::move(redirect);
     }
 }
 
 std::string HttpGet::Fetch(const std::string& url, Handler& handler, std::string& redirect) {
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy(curl_easy_init(), curl_easy_cleanup);
-    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(), curl_multi_cleanup);
-    if (!easy || !multi) return "Unable to create an HTTP transfer";
+    CURL* e = static_cast<CURL*>(m_easy);
+    CURLM* multi = static_cast<CURLM*>(m_multi);
+    if (!e || !multi) return "Unable to create an HTTP transfer";
+    // Every option of the previous run is forgotten; its connection stays in the multi handle's
+    // cache, which hands it to this run when the server kept it open.
+    curl_easy_reset(e);
 
-    Context ctx{&handler, easy.get()};
+    Context ctx{&handler, e};
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    CURL* e = easy.get();
     curl_easy_setopt(e, CURLOPT_URL, url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     // A URL without a scheme is not taken for plain http.
@@ -116,17 +126,13 @@ std::string HttpGet::Fetch(const std::string& url, Handler& handler, std::string
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     }
 
-    curl_multi_add_handle(multi.get(), e);
-    {
-        std::lock_guard lock(m_multiMutex);
-        m_multi = multi.get();
-    }
+    if (auto mc = curl_multi_add_handle(multi, e); mc != CURLM_OK) return curl_multi_strerror(mc);
     int running = 1;
     std::string failure;
-    const auto stallLimit = std::chrono::duration_cast<SteadyClock::duration>(
-        std::chrono::duration<double>(m_stallLimit));
+    const auto stallLimit =
+        std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(m_stallLimit));
     while (running) {
-        if (auto mc = curl_multi_perform(multi.get(), &running); mc != CURLM_OK) {
+        if (auto mc = curl_multi_perform(multi, &running); mc != CURLM_OK) {
             failure = curl_multi_strerror(mc);
             break;
         }
@@ -138,26 +144,25 @@ std::string HttpGet::Fetch(const std::string& url, Handler& handler, std::string
                 failure = fmt::format("No data received for {0} s", m_stallLimit);
                 break;
             }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(stallLimit - quiet).count();
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(stallLimit - quiet).count();
             waitMs = static_cast<int>(std::clamp<int64_t>(left + 1, 1, 1000));
         }
-        curl_multi_poll(multi.get(), nullptr, 0, waitMs, nullptr);
+        curl_multi_poll(multi, nullptr, 0, waitMs, nullptr);
         if (!handler.KeepGoing()) break;
     }
     CURLcode result = CURLE_OK;
     bool finished = false;
     int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi.get(), &queued)) {
+    while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
         if (msg->msg == CURLMSG_DONE) {
             result = msg->data.result;
             finished = true;
         }
     }
-    {
-        std::lock_guard lock(m_multiMutex);
-        m_multi = nullptr;
-    }
-    curl_multi_remove_handle(multi.get(), e);
+    // A run left before its end (stopped, stalled) has its connection closed here, so the next run
+    // never reads the rest of this body.
+    curl_multi_remove_handle(multi, e);
 
     if (!failure.empty() || ctx.stopped || !finished) return failure;
     if (result == CURLE_OK) {
@@ -175,8 +180,8 @@ std::string HttpGet::Fetch(const std::string& url, Handler& handler, std::string
     return errorBuffer[0] ? std::string(errorBuffer) : std::string(curl_easy_strerror(result));
 }
 
+// Any thread may wake the multi handle; a wake between runs only makes the next poll return early.
 void HttpGet::Wake() {
-    std::lock_guard lock(m_multiMutex);
     if (m_multi) curl_multi_wakeup(static_cast<CURLM*>(m_multi));
 }
 

@@ -2,13 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <string>
 
 namespace kx {
 
-// One HTTP(S) GET run on the calling thread. The body arrives in large blocks; another thread may
-// call Wake() so that the run re-checks KeepGoing() at once, even while the peer sends nothing.
+// HTTP(S) GETs run one at a time on the calling thread. The body arrives in large blocks; another
+// thread may call Wake() so that the run re-checks KeepGoing() at once, even while the peer sends
+// nothing. One object keeps its transfer handle, its connections (kept alive between runs) and its
+// host lookups from one run to the next, so consecutive files from one server skip the connect.
 class HttpGet {
 public:
     class Handler {
@@ -22,7 +23,8 @@ public:
         virtual bool KeepGoing() = 0;
     };
 
-    explicit HttpGet(std::string url);
+    HttpGet();
+    ~HttpGet();
     HttpGet(const HttpGet&) = delete;
     HttpGet& operator=(const HttpGet&) = delete;
 
@@ -30,7 +32,7 @@ public:
     // run. A body cut short of its declared length is an error even when the caller got the bytes
     // it expected. A URL (or redirect target) that TransportPolicy refuses is not connected to; its
     // refusal is the error.
-    std::string Run(Handler& handler);
+    std::string Run(const std::string& url, Handler& handler);
     void Wake();
 
     // A transfer that receives no byte (headers or body) for this long fails; 0 turns it off.
@@ -40,9 +42,8 @@ private:
     // One request; a redirect is not followed but handed back in `redirect`.
     std::string Fetch(const std::string& url, Handler& handler, std::string& redirect);
 
-    std::string m_url;
     double m_stallLimit = 0;
-    std::mutex m_multiMutex;
+    void* m_easy = nullptr;
     void* m_multi = nullptr;
 };
 

@@ -5,6 +5,7 @@
 // Two sets: 200 x 1 MB and 2,000 x 20 KB (the first argument picks the set).
 #include "platform/engine/Engine.h"
 #include "src/content/ContentClock.h"
+#include "src/content/ContentComponents.h"
 #include "src/content/Crc32.h"
 #include "src/content/Download.h"
 #include "src/content/Logger.h"
@@ -146,6 +147,7 @@ void BM_DownloadVersions(benchmark::State& state) {
     const FileSet& set = kSets[state.range(0)];
     kx::Logger::Loggable = false;
     kx::engine::Engine::Reset();
+    kx::RegisterContentComponents(); // the Updater that runs the frame passes
     auto out = nginx.root / "kx";
     kx::Versions::DownloadURL = nginx.Url();
     kx::Versions::PlatformName = std::string("Android/") + set.dir;

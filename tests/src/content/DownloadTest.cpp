@@ -242,6 +242,146 @@ TEST_F(DownloadTest, AtMostMaxDownloadsRunAtOnceAndAFreedSlotIsRefilledWithoutAF
     EXPECT_EQ(reported, inOrder);
 }
 
+// A bare HTTP/1.1 server on 127.0.0.1 that keeps connections open and numbers them, so a test can
+// see which requests shared one. "/ok<n>" sends 3000 bytes of its own; "/missing" a 404 with a
+// body; "/long" 6000 bytes; "/stall" 1000 of 3000 bytes, then nothing; "/closing" 3000 bytes, then
+// closes the connection without a word although it offered to keep it.
+class KeepAliveServer {
+public:
+    KeepAliveServer() {
+        m_listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(m_listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        socklen_t length = sizeof addr;
+        getsockname(m_listener, reinterpret_cast<sockaddr*>(&addr), &length);
+        m_port = ntohs(addr.sin_port);
+        listen(m_listener, 16);
+        m_accepting = std::thread([this] {
+            for (int id = 0;; ++id) {
+                int connection = accept(m_listener, nullptr, nullptr);
+                if (connection < 0) return;
+                std::lock_guard guard(m_lock);
+                m_connections.push_back(connection);
+                m_threads.emplace_back([this, connection, id] { Serve(connection, id); });
+            }
+        });
+    }
+    ~KeepAliveServer() {
+        shutdown(m_listener, SHUT_RDWR);
+        close(m_listener);
+        m_accepting.join(); // no thread is added from here on
+        for (int connection : m_connections)
+            shutdown(connection, SHUT_RDWR);
+        for (auto& thread : m_threads)
+            thread.join();
+        for (int connection : m_connections)
+            close(connection);
+    }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(m_port) + path;
+    }
+    static std::string Body(int n) { return Bytes(3000, static_cast<char>('a' + n)); }
+    // The connection each path was asked for on.
+    std::map<std::string, int> connectionOf() {
+        std::lock_guard guard(m_lock);
+        return m_connectionOf;
+    }
+
+private:
+    void Serve(int connection, int id) {
+        std::string pending;
+        char buffer[1024];
+        for (;;) {
+            size_t end;
+            while ((end = pending.find("\r\n\r\n")) == std::string::npos) {
+                ssize_t got = recv(connection, buffer, sizeof buffer, 0);
+                if (got <= 0) return;
+                pending.append(buffer, static_cast<size_t>(got));
+            }
+            const auto start = pending.find(' ') + 1;
+            const std::string path = pending.substr(start, pending.find(' ', start) - start);
+            pending.erase(0, end + 4);
+            {
+                std::lock_guard guard(m_lock);
+                m_connectionOf[path] = id;
+            }
+            auto reply = [&](const char* status, size_t declared, const std::string& body) {
+                const std::string head = fmt::format(
+                    "HTTP/1.1 {}\r\nContent-Length: {}\r\nConnection: keep-alive\r\n\r\n", status, declared);
+                const std::string all = head + body;
+                send(connection, all.data(), all.size(), MSG_NOSIGNAL);
+            };
+            if (path.rfind("/ok", 0) == 0) {
+                reply("200 OK", 3000, Body(std::stoi(path.substr(3))));
+            } else if (path == "/missing") {
+                reply("404 Not Found", 9, "not here.");
+            } else if (path == "/long") {
+                reply("200 OK", 6000, Bytes(6000, 'x'));
+            } else if (path == "/closing") {
+                reply("200 OK", 3000, Bytes(3000, 'c'));
+                shutdown(connection, SHUT_RDWR);
+                return;
+            } else {
+                reply("200 OK", 3000, Bytes(1000, 's'));
+                while (recv(connection, buffer, sizeof buffer, 0) > 0) {
+                } // until the client gives up
+                return;
+            }
+        }
+    }
+
+    int m_listener = -1;
+    int m_port = 0;
+    std::mutex m_lock;
+    std::map<std::string, int> m_connectionOf;
+    std::vector<int> m_connections;
+    std::thread m_accepting;
+    std::vector<std::thread> m_threads;
+};
+
+// One slot carries out every transfer in turn over the connections it keeps: a transfer after one
+// that failed, was stopped, stalled or lost its connection gets only its own bytes.
+TEST_F(DownloadTest, AKeptConnectionCarriesNothingOverFromOneTransferToTheNext) {
+    KeepAliveServer server;
+    Download::MaxDownloads = 1;
+    Download::StallLimit = 0.3;
+    struct Step {
+        std::string path;
+        const char* errorPart; // nullptr: succeeds with the path's bytes
+    };
+    const std::vector<Step> steps = {{"/ok0", nullptr}, {"/missing", "404"},
+                                     {"/ok1", nullptr}, {"/long", "不符合期望 3000"},
+                                     {"/ok2", nullptr}, {"/stall", "No data received for 0.3 s"},
+                                     {"/ok3", nullptr}, {"/closing", nullptr},
+                                     {"/ok4", nullptr}, {"/ok5", nullptr}};
+    std::vector<Download::Ptr> transfers;
+    for (const auto& step : steps)
+        transfers.push_back(Download::DownloadAsync(
+            server.Url(step.path), (env.downloadData() / step.path.substr(1)).string(), {}, 3000));
+    ASSERT_TRUE(RunUntilIdle());
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const auto& transfer = *transfers[i];
+        const auto& step = steps[i];
+        if (!step.errorPart) {
+            EXPECT_EQ(transfer.status, DownloadStatus::Success) << step.path << ": " << transfer.error();
+            const std::string expected = step.path == "/closing"
+                                             ? Bytes(3000, 'c')
+                                             : KeepAliveServer::Body(std::stoi(step.path.substr(3)));
+            EXPECT_EQ(ReadFile(env.downloadData() / step.path.substr(1)), expected) << step.path;
+        } else {
+            EXPECT_EQ(transfer.status, DownloadStatus::Failed) << step.path;
+            EXPECT_NE(transfer.error().find(step.errorPart), std::string::npos)
+                << step.path << ": " << transfer.error();
+        }
+    }
+    // The connection is kept from one good transfer to the next.
+    auto connectionOf = server.connectionOf();
+    EXPECT_EQ(connectionOf["/ok5"], connectionOf["/ok4"]);
+    EXPECT_NE(connectionOf["/ok4"], connectionOf["/closing"]);
+}
+
 // One misbehaving server answers every failure case; each case ends Failed with a clear error, fails
 // the download pass, changes nothing outside the download directory, and the next size query asks
 // for the file again.

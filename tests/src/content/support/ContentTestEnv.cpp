@@ -62,6 +62,7 @@ void ResetContentState() {
     Download::ClearWaiting();
     Download::Progressing.clear();
     Download::Cache.clear();
+    Download::MaxDownloads = 10;
     Download::MaxBandwidth = 0;
     Download::StallLimit = 30.0;
     GetDownloadSize::FreeSpace = nullptr;
