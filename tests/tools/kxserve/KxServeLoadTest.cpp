@@ -95,8 +95,11 @@ TEST_F(KxServeLoadTest, KeepsConnectionsAlive) {
         EXPECT_EQ(reply->head.find("Connection: close"), std::string::npos);
     }
     ASSERT_TRUE(test::SendAll(fd, test::Get("/Bundles/Android/missing") + test::Get(kBundle)));
-    EXPECT_EQ(test::ReadReply(fd, buffer)->status, 404);
-    EXPECT_EQ(test::ReadReply(fd, buffer)->body, kBundleBytes);
+    auto missing = test::ReadReply(fd, buffer);
+    auto second = test::ReadReply(fd, buffer);
+    ASSERT_TRUE(missing && second);
+    EXPECT_EQ(missing->status, 404);
+    EXPECT_EQ(second->body, kBundleBytes);
 
     const std::string config = R"({"action":"9"})";
     ASSERT_TRUE(test::SendAll(fd, "POST / HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\nContent-Length: " +
