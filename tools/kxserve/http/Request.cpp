@@ -103,7 +103,7 @@ HeadResult ParseHead(std::string_view head, const HeadLimits& limits) {
     size_t lineEnd = head.find('\n');
     std::string_view line = Trim(head.substr(0, lineEnd));
     if (line.size() > limits.maxLine) return (result.status = 414), result;
-    head.remove_prefix(lineEnd + 1);
+    head.remove_prefix(lineEnd == std::string_view::npos ? head.size() : lineEnd + 1);
 
     Request request;
     size_t first = line.find(' ');
