@@ -63,8 +63,9 @@ HttpSide::~HttpSide() {
 }
 
 uint16_t HttpSide::Start(const std::string& host, uint16_t port) {
-    uint16_t bound = m_server.Start(host, port, "HTTP");
-    m_baseUrl = "http://" + host + ":" + std::to_string(bound);
+    uint16_t bound = m_server.Bind(host, port, "HTTP");
+    m_baseUrl = "http://" + host + ":" + std::to_string(bound); // read by the loop from now on
+    m_server.Serve();
     return bound;
 }
 

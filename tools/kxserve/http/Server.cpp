@@ -69,7 +69,7 @@ Server::~Server() {
     Stop();
 }
 
-uint16_t Server::Start(const std::string& host, uint16_t port, const std::string& what) {
+uint16_t Server::Bind(const std::string& host, uint16_t port, const std::string& what) {
     const size_t files = RaiseFileLimit();
     if (m_limits.maxConnections == 0) m_limits.maxConnections = files > 128 ? files - 64 : files / 2;
     Listener listener = Listen(host, port, what);
@@ -84,8 +84,11 @@ uint16_t Server::Start(const std::string& host, uint16_t port, const std::string
     epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_listen, &event);
     event.data.ptr = &m_wake;
     epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_wake, &event);
-    m_thread = std::thread([this] { Run(); });
     return listener.port;
+}
+
+void Server::Serve() {
+    m_thread = std::thread([this] { Run(); });
 }
 
 void Server::Stop() {

@@ -40,8 +40,10 @@ public:
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
 
-    // Binds (see Listen; `what` names the server in errors) and starts the loop; returns the port.
-    uint16_t Start(const std::string& host, uint16_t port, const std::string& what);
+    // Binds (see Listen; `what` names the server in errors); returns the port. Throws on failure.
+    uint16_t Bind(const std::string& host, uint16_t port, const std::string& what);
+    // Starts the loop on its thread, after Bind.
+    void Serve();
     void Stop();
 
 private:
