@@ -122,7 +122,7 @@ void Server::Run() {
                 Accept();
                 continue;
             }
-            OnEvent(*static_cast<Connection*>(source), events[i].events);
+            OnEvent(*static_cast<Connection*>(source));
         }
         const auto now = Clock::now();
         while (!m_deadlines.empty() && m_deadlines.begin()->first <= now)
@@ -179,12 +179,13 @@ void Server::SetDeadline(Connection& connection, Clock::duration after) {
     m_deadlines.emplace(connection.deadline, &connection);
 }
 
-void Server::OnEvent(Connection& connection, uint32_t events) {
+void Server::OnEvent(Connection& connection) {
+    // Level-triggered: a connection being written is watched for room to write (or its error),
+    // any other for input (or its end).
     if (connection.state == Connection::State::Writing) {
         if (Flush(connection)) Process(connection);
         return;
     }
-    (void)events;
     char buffer[kReadChunk];
     ssize_t n = recv(connection.fd, buffer, sizeof buffer, 0);
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;

@@ -52,7 +52,7 @@ private:
 
     void Run();
     void Accept();
-    void OnEvent(Connection& connection, uint32_t events);
+    void OnEvent(Connection& connection);
     void Process(Connection& connection);
     void Dispatch(Connection& connection);
     void StartReply(Connection& connection, Response response, bool keepAlive);
