@@ -1,16 +1,17 @@
 #pragma once
 
-#include <httplib.h>
+#include "tools/kxserve/http/Request.h"
+#include "tools/kxserve/http/Response.h"
+#include "tools/kxserve/http/Server.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <thread>
 
 namespace kx::serve {
 
 // The action of a configuration request, posted as JSON or as a form; empty when it has none.
-std::string ActionOf(const httplib::Request& request);
+std::string ActionOf(const http::Request& request);
 
 // The HTTP side: static files under the root, the configuration request (POST outside /Bundles/)
 // and POST /__push, which hands a push to the game server.
@@ -22,7 +23,9 @@ public:
     // Returns how many game clients received the push; throws on a bad push.
     using PushHandler = std::function<size_t(const std::string& pushJson)>;
 
-    HttpSide(std::string root, Print print, PushHandler push);
+    // `quiet` leaves out the line per request.
+    HttpSide(std::string root, Print print, PushHandler push, bool quiet = false,
+             http::ServerLimits limits = {});
     ~HttpSide();
 
     // Binds and starts serving; returns the port (a free one for port 0). Throws on failure.
@@ -35,14 +38,14 @@ public:
     const std::string& baseUrl() const { return m_baseUrl; }
 
 private:
-    void OnPost(const httplib::Request& request, httplib::Response& response);
+    http::Response OnRequest(const http::Request& request);
+    http::Response OnPost(const http::Request& request);
     std::string ConfigReply() const;
 
     std::string m_root;
     Print m_print;
     PushHandler m_push;
-    httplib::Server m_server;
-    std::thread m_thread;
+    http::Server m_server;
     std::string m_baseUrl;
     std::string m_configTemplate;
     std::string m_gameAddress;

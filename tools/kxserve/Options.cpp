@@ -10,6 +10,7 @@ namespace kx::serve {
 const char* const USAGE =
     "usage: kxserve --root DIR [--http HOST:PORT] [--game HOST:PORT] [--config FILE] [--replies FILE] "
     "[--quiet]\n"
+    "               [--read-timeout SECONDS]\n"
     "       kxserve --version | --help\n"
     "\n"
     "Serves DIR over HTTP (DIR/Bundles/Android/x is at http://HOST:PORT/Bundles/Android/x), answers the\n"
@@ -25,7 +26,9 @@ const char* const USAGE =
     "\"e\".\n"
     "Unscripted events are echoed with r = 1. POST /__push with a push object sends it to every client.\n"
     "Defaults: --http 127.0.0.1:8600 --game 127.0.0.1:8601; port 0 picks a free port (printed).\n"
-    "--quiet leaves out the line per game request. --version shows the server's version.\n"
+    "--quiet leaves out the line per HTTP and game request. --version shows the server's version.\n"
+    "--read-timeout SECONDS (default 10, may have a fraction) bounds the time a request's head may take\n"
+    "to arrive, then its body, and how long an idle connection stays open; a slow sender is dropped.\n"
     "Options take a value as --opt VALUE or --opt=VALUE.\n"
     "Each port is taken exclusively: a port in use is refused, naming the address.\n"
     "Exit status: 0 stopped by SIGINT or SIGTERM, 1 cannot start (the message says why: a port in use,\n"
@@ -50,7 +53,7 @@ Address ParseAddress(const std::string& option, const std::string& text) {
 
 Options ParseOptions(const std::vector<std::string>& args) {
     Options options;
-    std::string http, game, config, replies;
+    std::string http, game, config, replies, readTimeout;
     cli::CommandLine line;
     line.AddValue("--root", options.root);
     line.AddValue("--http", http);
@@ -58,6 +61,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
     line.AddValue("--config", config);
     line.AddValue("--replies", replies);
     line.AddFlag("--quiet", options.quiet);
+    line.AddValue("--read-timeout", readTimeout);
     switch (line.Parse(args)) {
     case cli::Outcome::Help: options.help = true; return options;
     case cli::Outcome::Version: options.version = true; return options;
@@ -67,6 +71,14 @@ Options ParseOptions(const std::vector<std::string>& args) {
     if (line.Given("--game")) options.game = ParseAddress("--game", game);
     if (line.Given("--config")) options.configFile = config;
     if (line.Given("--replies")) options.repliesFile = replies;
+    if (line.Given("--read-timeout")) {
+        double seconds = 0;
+        auto [stop, error] = std::from_chars(readTimeout.data(), readTimeout.data() + readTimeout.size(), seconds);
+        if (error != std::errc{} || stop != readTimeout.data() + readTimeout.size() || !(seconds >= 0.01) ||
+            seconds > 3600)
+            throw cli::UsageError("--read-timeout needs seconds from 0.01 to 3600, not '" + readTimeout + "'");
+        options.readTimeoutMs = static_cast<uint32_t>(seconds * 1000 + 0.5);
+    }
     if (options.root.empty()) throw cli::UsageError("missing --root DIR");
     return options;
 }

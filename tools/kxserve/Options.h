@@ -18,6 +18,9 @@ struct Options {
     Address game{"127.0.0.1", 8601};
     std::optional<std::string> configFile;
     std::optional<std::string> repliesFile;
+    // How long a request's head (and, from then, its body) may take to arrive; also how long an
+    // idle keep-alive connection stays open.
+    uint32_t readTimeoutMs = 10000;
     bool quiet = false;
     bool help = false;
     bool version = false;

@@ -9,6 +9,7 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <cstdio>
@@ -72,7 +73,11 @@ int Run(const kx::serve::Options& options) {
         kx::JsonPtr push = kx::ParseJson(pushJson);
         if (!push) throw std::runtime_error("the push is not JSON");
         return game.Push(ReplyScript::ParseReply(*push, true));
-    });
+    }, options.quiet, [&] {
+        http::ServerLimits limits;
+        limits.readTimeout = std::chrono::milliseconds(options.readTimeoutMs);
+        return limits;
+    }());
     std::string gameAddress = options.game.host + ":" + std::to_string(gamePort);
     http.SetConfigReply(configReply, gameAddress);
     uint16_t httpPort = http.Start(options.http.host, options.http.port);

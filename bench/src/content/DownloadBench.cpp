@@ -12,18 +12,16 @@
 #include "src/content/VersionOperations.h"
 #include "src/content/Versions.h"
 
+#include "bench/support/Nginx.h"
+
 #include <benchmark/benchmark.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -38,35 +36,11 @@ struct FileSet {
 };
 constexpr FileSet kSets[] = {{"large", 200, size_t{1} << 20}, {"small", 2000, 20 * 1024}};
 
-int FreePort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
-}
-
-bool Accepts(int port) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    close(fd);
-    return ok;
-}
-
-// nginx in the foreground with its whole configuration in a temporary directory.
+// The file sets, served by nginx.
 class Nginx {
 public:
     fs::path root = fs::temp_directory_path() / ("kx-download-bench-" + std::to_string(::getpid()));
     fs::path www = root / "www";
-    int port = FreePort();
 
     Nginx() {
         std::mt19937 random(7);
@@ -82,36 +56,19 @@ public:
                 crcs.push_back(kx::ComputeCRC32(bytes));
             }
         }
-        std::ofstream conf(root / "nginx.conf");
-        conf << (geteuid() == 0 ? "user root;\n" : "") << "worker_processes 2;\ndaemon off;\npid "
-             << (root / "nginx.pid") << ";\nerror_log " << (root / "error.log")
-             << ";\nevents { worker_connections 1024; }\n"
-             << "http {\n access_log off;\n sendfile on;\n client_body_temp_path " << (root / "body")
-             << ";\n proxy_temp_path " << (root / "proxy") << ";\n fastcgi_temp_path " << (root / "fastcgi")
-             << ";\n uwsgi_temp_path " << (root / "uwsgi") << ";\n scgi_temp_path " << (root / "scgi")
-             << ";\n server { listen 127.0.0.1:" << port << "; root " << www << "; }\n}\n";
-        conf.close();
-        m_pid = fork();
-        if (m_pid == 0) {
-            execlp("nginx", "nginx", "-p", root.c_str(), "-c", (root / "nginx.conf").c_str(), "-e",
-                   (root / "error.log").c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        for (int i = 0; i < 500 && !Accepts(port); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        m_server.emplace(www, root / "nginx");
     }
     ~Nginx() {
-        kill(m_pid, SIGQUIT);
-        waitpid(m_pid, nullptr, 0);
+        m_server.reset();
         fs::remove_all(root);
     }
     static std::string File(int i) { return "bundle" + std::to_string(i) + ".bundle"; }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/"; }
+    std::string Url() const { return m_server->Url(); }
     uint32_t Crc(int set, int i) const { return m_crcs[static_cast<size_t>(set)][static_cast<size_t>(i)]; }
 
 private:
-    pid_t m_pid = -1;
     std::vector<std::vector<uint32_t>> m_crcs;
+    std::optional<kx::bench::Nginx> m_server;
 };
 
 Nginx& Server() {
@@ -198,29 +155,13 @@ void RunCurl(benchmark::State& state, int processes, bool parallel) {
         std::ofstream conf(config);
         for (int i = p; i < set.files; i += processes)
             conf << "url = \"" << nginx.Url() << "Android/" << set.dir << "/" << Nginx::File(i) << "\"\n";
-        commands.push_back(std::string("curl ") + (parallel ? "--parallel --parallel-max 10 " : "") +
-                           "--remote-name-all --output-dir '" + out.string() + "' -s -f -K '" +
-                           config.string() + "'");
+        commands.push_back(kx::bench::CurlCommand(config, out, parallel));
     }
     for (auto _ : state) {
         state.PauseTiming();
         Fresh(out);
         state.ResumeTiming();
-        std::vector<pid_t> children;
-        for (const auto& command : commands) {
-            pid_t child = fork();
-            if (child == 0) {
-                execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            children.push_back(child);
-        }
-        bool ok = true;
-        for (pid_t child : children) {
-            int status = 0;
-            waitpid(child, &status, 0);
-            ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        }
+        const bool ok = kx::bench::RunAll(commands);
         state.PauseTiming();
         if (!ok) state.SkipWithError("curl failed");
         AllOnDisk(state, set, out);

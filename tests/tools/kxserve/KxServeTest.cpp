@@ -293,6 +293,10 @@ TEST(KxServeOptions, HelpAndBadArguments) {
     EXPECT_EQ(std::system((binary + " --help >/dev/null").c_str()), 0);
     EXPECT_NE(std::system((binary + " --http 127.0.0.1:0 >/dev/null 2>&1").c_str()), 0);
     EXPECT_NE(std::system((binary + " --root . --game nope >/dev/null 2>&1").c_str()), 0);
+    for (const char* timeout : {"0", "x", "-1"}) {
+        const int status = std::system((binary + " --root . --read-timeout " + timeout + " >/dev/null 2>&1").c_str());
+        EXPECT_EQ(WEXITSTATUS(status), 2) << timeout;
+    }
 }
 
 } // namespace
