@@ -94,8 +94,19 @@ public:
         if (capacity > m_capacity) Grow(capacity);
     }
     template <class... A> LuaValue& emplace_back(A&&... args) {
-        if (m_size == m_capacity) Grow(m_capacity * 2);
-        LuaValue* value = ::new (static_cast<void*>(m_data + m_size)) LuaValue(std::forward<A>(args)...);
+        if (m_size < m_capacity) return Append(std::forward<A>(args)...);
+        // The new value is made in the new storage before the old values leave theirs: args may
+        // name one of them.
+        const size_type capacity = m_capacity * 2;
+        auto* grown = static_cast<LuaValue*>(::operator new(capacity * sizeof(LuaValue)));
+        LuaValue* value;
+        try {
+            value = ::new (static_cast<void*>(grown + m_size)) LuaValue(std::forward<A>(args)...);
+        } catch (...) {
+            ::operator delete(grown);
+            throw;
+        }
+        Adopt(grown, capacity);
         ++m_size;
         return *value;
     }
@@ -113,8 +124,14 @@ private:
         if (i >= m_size) throw std::out_of_range("LuaResults index out of range");
         return i;
     }
-    void Grow(size_type capacity) {
-        auto* grown = static_cast<LuaValue*>(::operator new(capacity * sizeof(LuaValue)));
+    template <class... A> LuaValue& Append(A&&... args) {
+        LuaValue* value = ::new (static_cast<void*>(m_data + m_size)) LuaValue(std::forward<A>(args)...);
+        ++m_size;
+        return *value;
+    }
+    void Grow(size_type capacity) { Adopt(static_cast<LuaValue*>(::operator new(capacity * sizeof(LuaValue))), capacity); }
+    // Moves the values into `grown` and keeps it.
+    void Adopt(LuaValue* grown, size_type capacity) noexcept {
         std::uninitialized_move_n(m_data, m_size, grown);
         std::destroy_n(m_data, m_size);
         if (OnHeap()) ::operator delete(m_data);

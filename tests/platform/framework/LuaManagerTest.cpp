@@ -158,6 +158,13 @@ TEST_F(LuaManagerTest, NamesAreLookedUpAgainWhenTheirTextOrTheStateChanges) {
         ASSERT_EQ(copy.size(), 1u);
         EXPECT_EQ(std::get<double>(copy.front()), 4.0);
         EXPECT_THROW(copy.at(1), std::out_of_range);
+        for (LuaResults* results : {&copy, &moved}) { // growing past the inline values, and on the heap
+            results->push_back(results->front());
+            results->push_back(LuaValue(std::string("x")));
+            results->push_back(results->front());
+            EXPECT_EQ(std::get<double>(results->back()), std::get<double>(results->front()));
+        }
+        EXPECT_EQ(copy.size(), 4u);
 
         g_nestedHost = host;
         lua_register(host->state(), "Deep", &CallBackFromDeepStack);
