@@ -6,6 +6,7 @@
 #include "platform/framework/LuaLooper.h"
 #include "platform/framework/LuaScriptLoader.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -115,6 +116,7 @@ void LuaManager::Restart(std::string_view mainFile, std::string_view afterRestar
 
 void LuaManager::Close() {
     if (!m_lua) return;
+    m_keys = {};
     m_fireBeat = {};
     m_lua->Close();
     m_lua.reset();
@@ -126,18 +128,69 @@ void LuaManager::FireBeat(const char* beat, float deltaTime, float unscaledDelta
     if (!result && m_fireBeat) LogException(result.error);
 }
 
+inline void LuaManager::PushKey(lua_State* L, std::string_view key) {
+    if (!key.empty() && key.size() <= kMaxKeyLength) {
+        const KeySlot& slot = m_keys[SlotOf(key)];
+        if (slot.data == key.data() && slot.size == key.size()) {
+            // A plain loop: the names are short, a library call costs more.
+            std::size_t i = 0;
+            while (i < key.size() && slot.text[i] == key[i])
+                ++i;
+            if (i == key.size()) {
+                lua_rawgeti(L, LUA_REGISTRYINDEX, slot.ref);
+                return;
+            }
+        }
+    }
+    PushNewKey(L, key);
+}
+
+void LuaManager::PushNewKey(lua_State* L, std::string_view key) {
+    lua_pushlstring(L, key.data(), key.size());
+    if (key.empty() || key.size() > kMaxKeyLength) return;
+    KeySlot& slot = m_keys[SlotOf(key)];
+    lua_pushvalue(L, -1);
+    if (slot.ref == LUA_NOREF)
+        slot.ref = luaL_ref(L, LUA_REGISTRYINDEX);
+    else
+        lua_rawseti(L, LUA_REGISTRYINDEX, slot.ref);
+    slot.data = key.data();
+    slot.size = static_cast<uint8_t>(key.size());
+    std::copy(key.begin(), key.end(), slot.text);
+}
+
 int LuaManager::PushPath(lua_State* L, int base, std::string_view path, std::string_view last, int* slot) {
     // Plain tables are walked with raw reads, which is what a lookup with metamethods does
     // whenever the key is present; anything else takes the state's protected lookup. Each step
     // leaves its value on top of the one it came from: the caller's stack restore drops them.
+    const auto plain = [](std::string_view name) { // a plain scan: names are short, a library call costs more
+        for (char c : name)
+            if (c == '.') return false;
+        return !name.empty();
+    };
+    if (plain(path) && plain(last)) {
+        // The usual call, a function in a global table, with nothing unusual on the way.
+        PushKey(L, path);
+        lua_rawget(L, LUA_GLOBALSINDEX);
+        if (lua_type(L, -1) == LUA_TTABLE) {
+            PushKey(L, last);
+            lua_rawget(L, -2);
+            const int type = lua_type(L, -1);
+            if (type != LUA_TNIL) {
+                *slot = base + 2;
+                return type;
+            }
+        }
+        lua_settop(L, base);
+    }
     int top = base;
     int table = LUA_GLOBALSINDEX; // where the next part is looked up
     std::string_view rest = path, then = last;
     for (;;) {
-        size_t length = 0; // a plain scan: names are short, a library call costs more
+        size_t length = 0;
         while (length < rest.size() && rest[length] != '.')
             ++length;
-        lua_pushlstring(L, rest.data(), length);
+        PushKey(L, rest.substr(0, length));
         lua_rawget(L, table);
         const int type = lua_type(L, -1);
         if (type == LUA_TNIL && lua_getmetatable(L, table)) break;
@@ -172,9 +225,23 @@ std::string LuaManager::Joined(std::string_view path, std::string_view last) {
 LuaResults LuaManager::ReadResults(lua_State* L, int first) {
     LuaResults results;
     const int top = lua_gettop(L);
-    results.reserve(top >= first ? top - first + 1 : 0);
-    for (int i = first; i <= top; ++i)
-        results.push_back(lua::Converter<LuaValue>::Get(L, i));
+    if (top >= first) results.reserve(static_cast<std::size_t>(top - first + 1));
+    for (int i = first; i <= top; ++i) {
+        // The plain values are made in place; the converter makes the others.
+        switch (lua_type(L, i)) {
+        case LUA_TNIL:
+            results.emplace_back();
+            break;
+        case LUA_TBOOLEAN:
+            results.emplace_back(std::in_place_type<bool>, lua_toboolean(L, i) != 0);
+            break;
+        case LUA_TNUMBER:
+            results.emplace_back(std::in_place_type<double>, lua_tonumber(L, i));
+            break;
+        default:
+            results.emplace_back(lua::Converter<LuaValue>::Get(L, i));
+        }
+    }
     return results;
 }
 

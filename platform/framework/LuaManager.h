@@ -12,6 +12,8 @@
 #include "platform/framework/LuaValue.h"
 #include "platform/lua/LuaState.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -102,6 +104,23 @@ private:
     // Longer paths than any script uses go the protected way, which keeps the stack small.
     static constexpr int kMaxRawPathParts = 8;
     [[noreturn]] void ThrowNotCallable(lua_State* L, std::string_view path, std::string_view last);
+    // Pushes `key` as a Lua string. The names of recent lookups are kept as Lua strings in the
+    // registry, which pushes them faster than the text is interned again; they are found by where
+    // the caller's text lives and checked against a copy, so a buffer reused for another text misses.
+    void PushKey(lua_State* L, std::string_view key);
+    [[gnu::noinline]] void PushNewKey(lua_State* L, std::string_view key);
+    static std::size_t SlotOf(std::string_view key) {
+        const auto where = reinterpret_cast<std::uintptr_t>(key.data());
+        return ((where >> 4) ^ where ^ key.size()) % kKeySlots;
+    }
+    static constexpr std::size_t kKeySlots = 64;
+    static constexpr std::size_t kMaxKeyLength = 39;
+    struct KeySlot {
+        const char* data = nullptr;
+        int ref = LUA_NOREF;
+        uint8_t size = 0;
+        char text[kMaxKeyLength];
+    };
     static LuaResults ReadResults(lua_State* L, int first);
     static std::string Joined(std::string_view path, std::string_view last);
 
@@ -111,6 +130,7 @@ private:
     lua::StateLink* m_link = nullptr;
     lua::LuaFunction m_fireBeat;
     bool m_started = false;
+    std::array<KeySlot, kKeySlots> m_keys{};
 };
 
 template <class R, class... A>
@@ -120,7 +140,10 @@ R LuaManager::CallAt(std::string_view path, std::string_view last, A&&... args) 
     m_link->FlushReleases();
     lua::StackRestore restore(L);
     const int handler = restore.Top() + 1;
-    if (!lua_checkstack(L, kMaxRawPathParts + 2 + static_cast<int>(sizeof...(A))))
+    // Lua keeps LUA_MINSTACK slots free above the base of the running C function (or of the state,
+    // outside any), so a call from a short stack needs no check.
+    constexpr int kNeeded = kMaxRawPathParts + 2 + static_cast<int>(sizeof...(A));
+    if (restore.Top() + kNeeded > LUA_MINSTACK && !lua_checkstack(L, kNeeded))
         throw lua::LuaException("stack overflow calling '" + Joined(path, last) + "'");
     lua_rawgeti(L, LUA_REGISTRYINDEX, m_link->tracebackRef);
     int function = 0; // where the results start after the call

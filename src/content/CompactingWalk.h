@@ -40,24 +40,32 @@ public:
     std::shared_ptr<T> Take() {
         // Long lists are walked faster when the items a few steps ahead are already on their way
         // into the cache.
-        if (m_read + kPrefetchAhead < m_list.size())
-            __builtin_prefetch(m_list[m_read + kPrefetchAhead].get());
+        if (m_read + kPrefetchAhead < m_list.size()) {
+            // Its first 32 bytes, which may straddle two cache lines: the class pointer and the
+            // status the passes read (Loadable and Operation keep it there).
+            const char* ahead = reinterpret_cast<const char*>(m_list[m_read + kPrefetchAhead].get());
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + kPrefetchBytes - 1);
+        }
         return std::move(m_list[m_read++]);
     }
     // Puts the item taken last back behind the kept ones. When a nested walk has closed the gap
     // meanwhile, the item is inserted there instead.
-    void Restore(std::shared_ptr<T> item) {
-        if (m_write < m_read && m_read <= m_list.size()) {
-            m_list[m_write] = std::move(item);
-        } else {
-            m_write = std::min(m_write, m_list.size());
-            m_list.insert(m_list.begin() + static_cast<std::ptrdiff_t>(m_write), std::move(item));
-            m_read = m_write + 1;
+    void Restore(std::shared_ptr<T>&& item) {
+        if (m_write < m_read && m_read <= m_list.size()) [[likely]] {
+            m_list[m_write++] = std::move(item);
+            return;
         }
-        ++m_write;
+        Reinsert(std::move(item));
     }
 
 private:
+    [[gnu::noinline]] void Reinsert(std::shared_ptr<T>&& item) {
+        m_write = std::min(m_write, m_list.size());
+        m_list.insert(m_list.begin() + static_cast<std::ptrdiff_t>(m_write), std::move(item));
+        m_read = m_write + 1;
+        ++m_write;
+    }
     void CloseGap() {
         size_t end = m_list.size();
         size_t from = std::min(m_write, end);
@@ -66,7 +74,8 @@ private:
         m_read = m_write = from;
     }
 
-    static constexpr size_t kPrefetchAhead = 8;
+    static constexpr size_t kPrefetchAhead = 16;
+    static constexpr size_t kPrefetchBytes = 32;
 
     List& m_list;
     CompactingWalk* m_outer;

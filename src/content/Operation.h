@@ -26,9 +26,11 @@ public:
     // Run after each full operation pass; the asynchronous instantiation requests go here.
     static inline std::function<void()> AfterUpdateOperations;
 
-    Multicast<Operation&> completed;
+    // The status first: the operation pass reads it for every operation in every frame, and it then
+    // shares the cache line of the class pointer (see CompactingWalk::Take).
     OperationStatus status = OperationStatus::Idle;
     float progress = 0;
+    Multicast<Operation&> completed;
     std::string error;
 
     ~Operation() override;

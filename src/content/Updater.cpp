@@ -20,17 +20,15 @@ void Updater::BeginSlice() {
     s_sliceTime = time;
     s_sliceLength = maxUpdateTimeSlice;
     s_lastReading = time;
-    s_callsSinceReading = 0;
     s_skip = 0;
     s_lastSkip = 0;
     s_readings = 0;
 }
 
-bool Updater::busy() {
+bool Updater::ReadSlice() {
     // A new frame step, or a slice changed by hand, starts afresh.
     if (time != s_sliceTime || maxUpdateTimeSlice != s_sliceLength) BeginSlice();
     if (s_everyStep) return NowMilliseconds() - time >= maxUpdateTimeSlice;
-    ++s_callsSinceReading;
     if (s_skip > 0) {
         --s_skip;
         return false;
@@ -41,9 +39,9 @@ bool Updater::busy() {
         s_lastSkip = 0;
         return true;
     }
-    const double perCall = (now - s_lastReading) / s_callsSinceReading;
+    // The calls since the last reading: the ones it let skip, and this one.
+    const double perCall = (now - s_lastReading) / (s_lastSkip + 1);
     s_lastReading = now;
-    s_callsSinceReading = 0;
     // The first reading of a frame has measured no step yet.
     const double fit = s_readings++ == 0 ? 0 : perCall > 0 ? left / 4 / perCall : kMaxSkip;
     s_skip = static_cast<int>(std::min({fit, static_cast<double>(kMaxSkip), 2.0 * s_lastSkip + 1}));

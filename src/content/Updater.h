@@ -23,7 +23,15 @@ public:
     // more than twice as many as the time before), so a frame runs past its slice by little more
     // than one step however costly the steps turn. Under the engine's manual clock, where steps cost
     // no measurable time, it reads the clock every call.
-    static bool busy();
+    static bool busy() {
+        // Most calls only count down the calls left to skip, so that path is inline and reads
+        // nothing but the bookkeeping.
+        if (s_skip > 0 && time == s_sliceTime && maxUpdateTimeSlice == s_sliceLength) {
+            --s_skip;
+            return false;
+        }
+        return ReadSlice();
+    }
     static constexpr int kMaxSkip = 64;
     static int AddUpdateCallback(std::function<void()> callback);
     static void RemoveUpdateCallback(int callback);
@@ -38,14 +46,15 @@ protected:
 private:
     // Starts the slice bookkeeping of a new frame step.
     static void BeginSlice();
+    // The part of busy() that reads the clock.
+    static bool ReadSlice();
 
     int m_passes[3] = {};
-    // The bookkeeping of busy(): the frame step it belongs to, the last clock reading, the calls since
-    // then and the calls still to skip.
+    // The bookkeeping of busy(): the frame step it belongs to, the last clock reading, the calls still
+    // to skip and how many were granted at that reading.
     static inline double s_sliceTime = -1;
     static inline float s_sliceLength = -1;
     static inline double s_lastReading = 0;
-    static inline int s_callsSinceReading = 0;
     static inline int s_skip = 0;
     static inline int s_lastSkip = 0;
     static inline int s_readings = 0;

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -90,7 +91,18 @@ public:
         static_assert(!std::is_void_v<R>, "call a script entry through Call when no result is read");
         framework::LuaManager* host = LuaHost();
         if (!host) return std::nullopt;
-        return host->CallMethod<R>(module, func, std::forward<A>(args)...);
+        // The results are made in the optional's own storage, never moved into it.
+        struct Results {
+            framework::LuaManager* host;
+            std::string_view module, func;
+            std::tuple<A&&...> args;
+            operator R() {
+                return std::apply(
+                    [this](auto&&... a) { return host->CallMethod<R>(module, func, std::forward<decltype(a)>(a)...); },
+                    std::move(args));
+            }
+        };
+        return std::optional<R>(std::in_place, Results{host, module, func, std::forward_as_tuple(std::forward<A>(args)...)});
     }
     static lua::LuaFunction GetLuaMethod(std::string_view module, std::string_view func);
 

@@ -1,6 +1,6 @@
 // A C++ → Lua call by name through Util::CallMethod, side by side with the same call written by
 // hand against the Lua C API (global table, field, protected call with the traceback handler,
-// one number back).
+// one number back; and, the untyped call's job, every result read by its type).
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/framework/AppFacade.h"
@@ -24,6 +24,11 @@ LuaManager* Host() {
     return host;
 }
 
+// Every call adds 1 and 2: the loop did its work when the sum says so.
+void CheckSum(benchmark::State& state, double sum) {
+    if (sum != 3.0 * static_cast<double>(state.iterations())) state.SkipWithError("a call returned a wrong sum");
+}
+
 void BM_RawLuaApi(benchmark::State& state) {
     lua_State* L = Host()->state();
     const int traceback = kx::lua::StateLink::Find(L)->tracebackRef;
@@ -40,8 +45,32 @@ void BM_RawLuaApi(benchmark::State& state) {
         lua_pop(L, 2);
     }
     benchmark::DoNotOptimize(sum);
+    CheckSum(state, sum);
 }
 BENCHMARK(BM_RawLuaApi);
+
+// The job of the untyped call by hand: every result, however many come back, read by its type.
+void BM_RawLuaApiEveryResult(benchmark::State& state) {
+    lua_State* L = Host()->state();
+    const int traceback = kx::lua::StateLink::Find(L)->tracebackRef;
+    double sum = 0;
+    for (auto _ : state) {
+        const int base = lua_gettop(L);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, traceback);
+        lua_getglobal(L, "M");
+        lua_getfield(L, -1, "Add");
+        lua_remove(L, -2);
+        lua_pushnumber(L, 1);
+        lua_pushnumber(L, 2);
+        if (lua_pcall(L, 2, LUA_MULTRET, base + 1) != 0) state.SkipWithError(lua_tostring(L, -1));
+        for (int i = base + 2; i <= lua_gettop(L); ++i)
+            if (lua_type(L, i) == LUA_TNUMBER) sum += lua_tonumber(L, i);
+        lua_settop(L, base);
+    }
+    benchmark::DoNotOptimize(sum);
+    CheckSum(state, sum);
+}
+BENCHMARK(BM_RawLuaApiEveryResult);
 
 void BM_UtilCallMethod(benchmark::State& state) {
     Host();
@@ -51,6 +80,7 @@ void BM_UtilCallMethod(benchmark::State& state) {
         sum += std::get<double>(results->front());
     }
     benchmark::DoNotOptimize(sum);
+    CheckSum(state, sum);
 }
 BENCHMARK(BM_UtilCallMethod);
 
@@ -61,6 +91,7 @@ void BM_UtilCallMethodTyped(benchmark::State& state) {
     for (auto _ : state)
         sum += *kx::Util::CallMethod<double>("M", "Add", 1.0, 2.0);
     benchmark::DoNotOptimize(sum);
+    CheckSum(state, sum);
 }
 BENCHMARK(BM_UtilCallMethodTyped);
 

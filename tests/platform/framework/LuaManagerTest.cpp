@@ -111,6 +111,70 @@ TEST_F(LuaManagerTest, PathsOfAnyDepthFindTheFunctionAndLeaveTheCallersStackAlon
     lua_pop(L, 1);
 }
 
+// Calls by name remember the names they looked up: a caller's buffer that now holds another
+// name, a name too long to remember, a fresh state after a restart, an error in between and a call
+// from deep inside a bound function all reach the function the name says now, with every result.
+LuaManager* g_nestedHost = nullptr;
+
+int CallBackFromDeepStack(lua_State* L) {
+    lua_checkstack(L, 40);
+    for (int i = 0; i < 40; ++i)
+        lua_pushinteger(L, i);
+    const double sum = g_nestedHost->CallMethod<double>("M", "Add", lua_tonumber(L, 1), 1);
+    lua_settop(L, 0);
+    lua_pushnumber(L, sum);
+    return 1;
+}
+
+TEST_F(LuaManagerTest, NamesAreLookedUpAgainWhenTheirTextOrTheStateChanges) {
+    const std::string longName(60, 'x');
+    content["Main.lua.txt"] = "M = { Add = function(a, b) return a + b end, Sub = function(a, b) return a - b end,\n"
+                              "      Many = function() return 1, 'two', true, nil, {}, 6 end,\n"
+                              "      Boom = function() error('boom') end, " + longName + " = function() return 9 end }";
+    for (int start = 0; start < 2; ++start) {
+        host->Restart("Main.lua.txt", "");
+        const bool added = start == 0; // the second state multiplies
+        std::string name = "Add";
+        EXPECT_EQ(host->CallMethod<double>("M", name, 5, 3), added ? 8.0 : 15.0);
+        name.replace(0, 3, "Sub"); // the same buffer, another name
+        EXPECT_EQ(host->CallMethod<double>("M", name, 5, 3), 2.0);
+        EXPECT_EQ(host->CallMethod<double>("M", longName), 9.0);
+        EXPECT_EQ(host->CallMethod<double>("M", longName), 9.0);
+        EXPECT_NE(ErrorOf([&] { host->CallMethod("M", "Boom"); }).find("boom"), std::string::npos);
+
+        LuaResults many = host->CallMethod("M", "Many");
+        ASSERT_EQ(many.size(), 6u); // more than are kept inline
+        LuaResults copy = many;
+        LuaResults moved = std::move(many);
+        for (const LuaResults* results : {&copy, &moved}) {
+            EXPECT_EQ(std::get<double>(results->at(0)), 1.0);
+            EXPECT_EQ(std::get<std::string>((*results)[1]), "two");
+            EXPECT_TRUE(std::get<bool>((*results)[2]));
+            EXPECT_TRUE(IsNil((*results)[3]));
+            EXPECT_TRUE(std::holds_alternative<lua::LuaTable>((*results)[4]));
+            EXPECT_EQ(std::get<double>(results->back()), 6.0);
+        }
+        copy = host->CallMethod("M", "Add", 2, 2); // a short list over a long one
+        ASSERT_EQ(copy.size(), 1u);
+        EXPECT_EQ(std::get<double>(copy.front()), 4.0);
+        EXPECT_THROW(copy.at(1), std::out_of_range);
+        for (LuaResults* results : {&copy, &moved}) { // growing past the inline values, and on the heap
+            results->push_back(results->front());
+            results->push_back(LuaValue(std::string("x")));
+            results->push_back(results->front());
+            EXPECT_EQ(std::get<double>(results->back()), std::get<double>(results->front()));
+        }
+        EXPECT_EQ(copy.size(), 4u);
+
+        g_nestedHost = host;
+        lua_register(host->state(), "Deep", &CallBackFromDeepStack);
+        host->DoString("function Outer(x) return Deep(x) end");
+        EXPECT_EQ(host->CallFunction<double>("Outer", 41), added ? 42.0 : 41.0);
+        EXPECT_EQ(lua_gettop(host->state()), 0);
+        content["Main.lua.txt"] += "\nM.Add = function(a, b) return a * b end";
+    }
+}
+
 TEST_F(LuaManagerTest, ScriptErrorsCarryTheirTracebackAndSafeCallLogsThemAsLuaExceptions) {
     content["Bad.lua.txt"] = "local x = 1\nerror('bad file')";
     std::string error = ErrorOf([&] { host->DoFile("Bad.lua.txt"); });

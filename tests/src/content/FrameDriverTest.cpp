@@ -435,5 +435,73 @@ TEST_F(FrameDriverTest, MeasuredStepsReadTheClockEveryFewStepsAndStillKeepTheSli
     }
 }
 
+// Under a clock that measures steps the pass skips most slice checks. What a frame skips never
+// carries into a new frame or a changed slice, and items loaded or finished between checks are
+// walked as under the every-step clock.
+TEST_F(FrameDriverTest, SkippedSliceChecksKeepTheWalkAndNeverOutliveTheirFrame) {
+    auto clock = std::make_shared<CountingClock>();
+    engine::Engine::Instance().SetClock(clock);
+    Item::Unused.clear();
+    std::vector<double> costs(100000, 0.001);
+    int steps = 0;
+    std::vector<std::shared_ptr<Costly>> items;
+    for (int i = 0; i < 200; ++i) {
+        items.push_back(std::make_shared<Costly>(*clock, costs, steps));
+        items.back()->Load();
+    }
+    Updater::time = NowMilliseconds();
+    Loadable::UpdateLoadables();
+    ASSERT_EQ(steps, 200); // the frame ends between two clock readings
+
+    struct Case {
+        const char* name;
+        double frameAgoMs; // how long before now the new frame began
+        float slice;
+    } cases[] = {{"a new frame whose slice is spent", 20, 10}, {"the same frame, its slice cut to 0", 0, 0}};
+    for (const Case& c : cases) {
+        Updater::maxUpdateTimeSlice = 10;
+        clock->Spend(30);
+        Updater::time = NowMilliseconds();
+        Loadable::UpdateLoadables(); // a fresh frame: every item again, ending mid-skip
+        steps = 0;
+        if (c.frameAgoMs > 0) Updater::time = NowMilliseconds() - c.frameAgoMs;
+        Updater::maxUpdateTimeSlice = c.slice;
+        Loadable::UpdateLoadables();
+        EXPECT_EQ(steps, 0) << c.name;
+    }
+    Updater::maxUpdateTimeSlice = 10;
+    Loadable::Loading.clear();
+    items.clear();
+
+    // Items that load others and finish between the readings.
+    auto a = Make("a"), b = Make("b", false), c = Make("c"), late = Make("late", false);
+    a->onUpdate = [&](Item&) { late->Load(); };
+    std::vector<std::shared_ptr<Item>> fillers;
+    for (int i = 0; i < 150; ++i) {
+        fillers.push_back(Make("f" + std::to_string(i), i % 3 == 0));
+        fillers.back()->Load();
+    }
+    for (const auto& item : {a, b, c})
+        item->Load();
+    clock->Spend(30);
+    Updater::time = NowMilliseconds();
+    Loadable::UpdateLoadables();
+    Trace expected;
+    for (int i = 0; i < 150; ++i)
+        expected.push_back("f" + std::to_string(i));
+    for (const char* name : {"a", "b", "c", "late"})
+        expected.push_back(name);
+    EXPECT_EQ(trace, expected);
+    std::vector<Loadable::Ptr> left;
+    for (int i = 0; i < 150; ++i)
+        if (i % 3 != 0) left.push_back(fillers[static_cast<size_t>(i)]);
+    left.push_back(b);
+    left.push_back(late);
+    EXPECT_EQ(Loadable::Loading, left);
+    EXPECT_LT(clock->readings.load(), 150);
+    Loadable::Loading.clear();
+    engine::Engine::Instance().SetClock(std::shared_ptr<engine::Clock>(&env.clock(), [](engine::Clock*) {}));
+}
+
 } // namespace
 } // namespace kx
