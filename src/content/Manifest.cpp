@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include <bit>
 #include <cstring>
 #include <fstream>
 #include <unordered_set>
@@ -19,6 +20,10 @@ namespace {
 
 // Section numbers follow `all_keys`; kNoSection before the first header.
 constexpr size_t kNoSection = Manifest::all_keys.size();
+constexpr size_t kPathsSection = 2;
+constexpr size_t kAssetsSection = 3;
+static_assert(Manifest::all_keys[kPathsSection] == Manifest::key_paths);
+static_assert(Manifest::all_keys[kAssetsSection] == Manifest::key_assets);
 
 // The first N comma-separated fields of a record line; missing ones are a format error.
 // The size of a section up to the next header, and its lines and "|" separators estimated from
@@ -119,7 +124,114 @@ FileBytes ReadWholeFile(const std::filesystem::path& path) {
     return bytes;
 }
 
+// The record lines as the writer makes them, read in one pass; false (with nothing left in `lists`)
+// on any other form, which the general rules then read. Inline: they run once per line of a large
+// manifest, and a call costs about as much as the reading.
+inline bool ReadPlainAsset(AssetInfo& asset, std::string_view line, ListPool& lists) {
+    PlainFieldReader plain(line);
+    const uint32_t mark = lists.Mark();
+    if (plain.Number(asset.id) && plain.Skip(',') && plain.Number(asset.bundle) && plain.Skip(',') &&
+        plain.List(lists, asset.bundles) && plain.AtEnd())
+        return true;
+    lists.Truncate(mark);
+    return false;
+}
+
+inline bool ReadPlainPath(std::string_view line, int32_t& directory, std::string_view& file) {
+    PlainFieldReader plain(line);
+    plain.Text(); // the number in front: position counts
+    if (!(plain.Skip(',') && plain.Number(directory) && plain.Skip(','))) return false;
+    // The file name is most of the line: one memchr finds where it ends.
+    file = plain.Rest();
+    if (auto* comma = static_cast<const char*>(std::memchr(file.data(), ',', file.size())))
+        file = file.substr(0, static_cast<size_t>(comma - file.data()));
+    return true;
+}
+
+bool IsDigit(char c) {
+    return static_cast<unsigned char>(c - '0') <= 9;
+}
+
+// The first "\n", "\r" or "," at or after `q`, or `end`. A name is some twenty bytes, so eight are
+// tested at once while eight may be read.
+inline const char* EndOfName(const char* q, const char* end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t kOnes = 0x0101010101010101ull;
+        constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+        auto equal = [](uint64_t word, unsigned char c) {
+            uint64_t x = word ^ (kOnes * c);
+            return ~(((x & kLow7) + kLow7) | x | kLow7); // the high bit of each byte equal to c
+        };
+        while (end - q >= 8) {
+            uint64_t word;
+            std::memcpy(&word, q, 8);
+            if (uint64_t hits = equal(word, '\n') | equal(word, '\r') | equal(word, ','))
+                return q + std::countr_zero(hits) / 8;
+            q += 8;
+        }
+    }
+    while (q != end && *q != '\n' && *q != '\r' && *q != ',')
+        ++q;
+    return q;
+}
+
+// Where a line of the writer's form that ends at `q` goes on: past its "\n" (or "\r\n", or at `end`);
+// null when something else follows.
+inline const char* LineEnd(const char* q, const char* end) {
+    if (q == end) return end;
+    if (*q == '\n') return q + 1;
+    if (*q == '\r' && (q + 1 == end || q[1] == '\n')) return q + 1 == end ? end : q + 2;
+    return nullptr;
+}
+
 } // namespace
+
+// The writer's [Paths] and [Assets] lines read straight from the text, finding the line's end
+// on the way instead of by a search ahead of the reading. Null, with nothing changed, for a line
+// of any other form (a header, a comment, an error), which the general loop then takes.
+const char* Manifest::ReadPlainPathLine(const char* p, const char* end) {
+    const char* q = p;
+    if (q == end || !IsDigit(*q)) return nullptr;
+    while (q != end && IsDigit(*q))
+        ++q; // the number in front: position counts
+    if (q == end || *q != ',') return nullptr;
+    PlainFieldReader plain(std::string_view(q + 1, static_cast<size_t>(end - q - 1)));
+    int32_t directory = 0;
+    if (!(plain.Number(directory) && plain.Skip(','))) return nullptr;
+    const char* file = plain.Position();
+    q = EndOfName(file, end);
+    const char* next = LineEnd(q, end);
+    if (!next) return nullptr;
+    AddPath(directory, std::string_view(file, static_cast<size_t>(q - file)));
+    return next;
+}
+
+const char* Manifest::ReadPlainAssetLine(const char* p, const char* end) {
+    PlainFieldReader plain(std::string_view(p, static_cast<size_t>(end - p)));
+    AssetInfo& asset = assets.emplace_back();
+    const uint32_t mark = lists.Mark();
+    const char* next = nullptr;
+    if (plain.Number(asset.id) && plain.Skip(',') && plain.Number(asset.bundle) && plain.Skip(',')) {
+        const char* q = plain.Position();
+        if (q == end || *q == '\n' || *q == '\r') {
+            next = LineEnd(q, end);
+        } else {
+            int32_t value = 0;
+            while (plain.Number(value)) {
+                lists.Push(value);
+                if (!plain.Skip('|')) {
+                    next = LineEnd(plain.Position(), end);
+                    break;
+                }
+            }
+        }
+        asset.bundles = lists.SpanFrom(mark);
+    }
+    if (next && asset.id >= 0 && static_cast<size_t>(asset.id) < allAssetPaths.size()) return next;
+    lists.Truncate(mark);
+    assets.pop_back();
+    return nullptr;
+}
 
 std::string AssetInfo::Serialize(const ListPool& lists) const {
     std::string out = fmt::format("{0},{1},", id, bundle);
@@ -128,12 +240,7 @@ std::string AssetInfo::Serialize(const ListPool& lists) const {
 }
 
 void AssetInfo::Deserialize(std::string_view line, ListPool& lists) {
-    PlainFieldReader plain(line);
-    const uint32_t mark = lists.Mark();
-    if (plain.Number(id) && plain.Skip(',') && plain.Number(bundle) && plain.Skip(',') &&
-        plain.List(lists, bundles) && plain.AtEnd())
-        return;
-    lists.Truncate(mark); // read again by the general rules
+    if (ReadPlainAsset(*this, line, lists)) return;
     auto f = Fields<3>(line, "Asset");
     id = text::ParseIntOrZero<int32_t>(f[0]);
     bundle = text::ParseIntOrZero<int32_t>(f[1]);
@@ -210,20 +317,69 @@ void Manifest::LoadFromText(std::string_view content) {
     size_t section = kNoSection;
     const char* p = content.data();
     const char* end = p + content.size();
-    while (p < end) {
-        auto* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
-        const char* lineEnd = nl ? nl : end;
-        std::string_view line(p, static_cast<size_t>(lineEnd - p));
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        try {
-            ReadLine(line, std::string_view(lineEnd, static_cast<size_t>(end - lineEnd)), section);
-        } catch (...) {
-            IndexAssets(); // what was read stays findable
-            throw;
+    try {
+        while (p < end) {
+            if (section == kPathsSection || section == kAssetsSection) {
+                const char* next = section == kPathsSection ? ReadPlainPathLine(p, end) : ReadPlainAssetLine(p, end);
+                if (next) {
+                    p = next;
+                    continue;
+                }
+            }
+            auto* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+            const char* lineEnd = nl ? nl : end;
+            std::string_view line(p, static_cast<size_t>(lineEnd - p));
+            p = nl ? nl + 1 : end;
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            if (line.empty() || line.front() == '#' || line.starts_with("//")) continue;
+            if (line.front() == '[' && TakeHeader(line, section)) {
+                SizeFor(section, std::string_view(lineEnd, static_cast<size_t>(end - lineEnd)));
+                continue;
+            }
+            // The two sections of a record per asset are read here, the rest by ReadLine.
+            if (section == kPathsSection) {
+                int32_t directory = 0;
+                std::string_view file;
+                if (ReadPlainPath(line, directory, file)) {
+                    AddPath(directory, file);
+                    continue;
+                }
+            } else if (section == kAssetsSection) {
+                // Read in place: a record built aside and copied in costs more than the reading.
+                AssetInfo& asset = assets.emplace_back();
+                if (!ReadPlainAsset(asset, line, lists)) {
+                    try {
+                        asset.Deserialize(line, lists);
+                    } catch (...) {
+                        assets.pop_back();
+                        throw;
+                    }
+                }
+                if (asset.id < 0 || static_cast<size_t>(asset.id) >= allAssetPaths.size()) {
+                    auto id = asset.id;
+                    assets.pop_back();
+                    throw FormatException(
+                        fmt::format("Asset id {0} is not one of the {1} paths", id, allAssetPaths.size()));
+                }
+                continue;
+            }
+            ReadLine(line, section);
         }
-        p = nl ? nl + 1 : end;
+    } catch (...) {
+        IndexAssets(); // what was read stays findable
+        throw;
     }
     IndexAssets();
+}
+
+bool Manifest::TakeHeader(std::string_view line, size_t& section) {
+    for (size_t i = 0; i < all_keys.size(); ++i) {
+        if (line == all_keys[i]) {
+            section = i;
+            return true;
+        }
+    }
+    return false;
 }
 
 void Manifest::AddPath(int32_t directory, std::string_view file) {
@@ -234,11 +390,9 @@ void Manifest::AddPath(int32_t directory, std::string_view file) {
 }
 
 void Manifest::IndexAssets() {
-    std::vector<uint32_t> numbers;
-    numbers.reserve(assets.size());
-    for (const auto& asset : assets)
-        numbers.push_back(static_cast<uint32_t>(asset.id)); // checked against the paths when read
-    pathWithAssets.Assign(allAssetPaths, numbers);
+    pathWithAssets.Assign(allAssetPaths, assets.size(), [&](size_t i) {
+        return static_cast<uint32_t>(assets[i].id); // checked against the paths when read
+    });
 }
 
 void Manifest::SizeFor(size_t section, std::string_view rest) {
@@ -272,17 +426,7 @@ void Manifest::SizeFor(size_t section, std::string_view rest) {
     }
 }
 
-void Manifest::ReadLine(std::string_view line, std::string_view rest, size_t& section) {
-    if (line.empty() || line.starts_with("//") || line.starts_with("#")) return;
-    if (line.front() == '[') {
-        for (size_t i = 0; i < all_keys.size(); ++i) {
-            if (line == all_keys[i]) {
-                section = i;
-                SizeFor(section, rest);
-                return;
-            }
-        }
-    }
+void Manifest::ReadLine(std::string_view line, size_t section) {
     switch (section) {
     case 0: // [Version]
         version = text::ParseIntOrZero<int32_t>(line);
@@ -296,35 +440,9 @@ void Manifest::ReadLine(std::string_view line, std::string_view rest, size_t& se
         if (index < 2) throw FormatException(fmt::format("Directory line \"{0}\" has no directory", line));
         return;
     }
-    case 2: { // [Paths]
-        PlainFieldReader plain(line);
-        plain.Text(); // the number in front: position counts
-        int32_t dir = 0;
-        if (plain.Skip(',') && plain.Number(dir) && plain.Skip(',')) {
-            // The file name is most of the line: one memchr finds where it ends.
-            std::string_view file = plain.Rest();
-            if (auto* comma = static_cast<const char*>(std::memchr(file.data(), ',', file.size())))
-                file = file.substr(0, static_cast<size_t>(comma - file.data()));
-            return AddPath(dir, file);
-        }
+    case kPathsSection: { // the forms the plain reader leaves
         auto f = Fields<3>(line, "Path");
         return AddPath(text::ParseIntOrZero<int32_t>(f[1]), f[2]);
-    }
-    case 3: { // [Assets]
-        // Read in place: a record built aside and copied in costs more than the reading.
-        AssetInfo& asset = assets.emplace_back();
-        try {
-            asset.Deserialize(line, lists);
-        } catch (...) {
-            assets.pop_back();
-            throw;
-        }
-        if (asset.id < 0 || static_cast<size_t>(asset.id) >= allAssetPaths.size()) {
-            auto id = asset.id;
-            assets.pop_back();
-            throw FormatException(fmt::format("Asset id {0} is not one of the {1} paths", id, allAssetPaths.size()));
-        }
-        return;
     }
     case 4: { // [Bundles]
         auto bundle = std::make_shared<BundleInfo>();
@@ -480,10 +598,7 @@ std::vector<BundleInfoPtr> Manifest::GetBundlesWithGroups(const std::vector<std:
 
 void Manifest::Remapping() {
     auto count = std::min(allAssetPaths.size(), assets.size());
-    std::vector<uint32_t> numbers(count);
-    for (size_t i = 0; i < count; ++i)
-        numbers[i] = static_cast<uint32_t>(i);
-    pathWithAssets.Assign(allAssetPaths, numbers);
+    pathWithAssets.Assign(allAssetPaths, count, [](size_t i) { return static_cast<uint32_t>(i); });
 }
 
 } // namespace kx

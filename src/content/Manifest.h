@@ -113,8 +113,14 @@ public:
 
 private:
     void Clear();
-    // `rest` is the text after the line.
-    void ReadLine(std::string_view line, std::string_view rest, size_t& section);
+    // A [Paths] or [Assets] line at `p` in the writer's form, read; where the next line starts, or
+    // null (nothing read) for any other line.
+    const char* ReadPlainPathLine(const char* p, const char* end);
+    const char* ReadPlainAssetLine(const char* p, const char* end);
+    // Makes `line` the current section when it is one of the headers.
+    static bool TakeHeader(std::string_view line, size_t& section);
+    // A record line of `section` that the loop in LoadFromText does not read itself.
+    void ReadLine(std::string_view line, size_t section);
     // Reserves room for the records of the section that starts at `rest`.
     void SizeFor(size_t section, std::string_view rest);
     // Appends the full path of a [Paths] record: the directory's path, "/", the file name, or the

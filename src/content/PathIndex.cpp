@@ -110,15 +110,12 @@ size_t PathIndex::Probe(std::string_view path, uint32_t hash) const {
     }
 }
 
-void PathIndex::Assign(const PathList& paths, std::span<const uint32_t> numbers) {
+void PathIndex::Reset(const PathList& paths, size_t count) {
     clear();
-    if (numbers.empty()) return;
-    if (numbers.size() >= std::numeric_limits<uint32_t>::max())
-        throw std::length_error("too many asset paths to index");
+    if (count >= std::numeric_limits<uint32_t>::max()) throw std::length_error("too many asset paths to index");
+    if (count == 0) return;
     m_keys = paths.chars();
-    m_entries.resize(numbers.size());
-    for (size_t i = 0; i < numbers.size(); ++i)
-        m_entries[i] = {paths.ref(numbers[i]), static_cast<uint32_t>(i)};
+    m_entries.reserve(count);
     m_built = false;
 }
 

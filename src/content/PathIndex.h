@@ -110,9 +110,13 @@ private:
 // `Find` writes the table.
 class PathIndex {
 public:
-    // Maps paths[numbers[i]] to position i for every i (replacing what was there); a path given
-    // again replaces its earlier position.
-    void Assign(const PathList& paths, std::span<const uint32_t> numbers);
+    // Maps paths[number(i)] to position i for every i below `count` (replacing what was there); a
+    // path given again replaces its earlier position.
+    template <typename Number> void Assign(const PathList& paths, size_t count, Number&& number) {
+        Reset(paths, count);
+        for (size_t i = 0; i < count; ++i)
+            m_entries.push_back({paths.ref(number(i)), static_cast<uint32_t>(i)});
+    }
     std::optional<size_t> Find(std::string_view path) const;
     void clear();
 
@@ -128,6 +132,8 @@ private:
     std::string_view Key(const Entry& e) const {
         return std::string_view(m_keys->data() + e.key.offset, e.key.length);
     }
+    // Clears the index and makes room for `count` keys from `paths`.
+    void Reset(const PathList& paths, size_t count);
     // Sized once, and each slot is fetched ahead: on a large table nearly every insert is a cache
     // miss otherwise.
     void Build() const;

@@ -19,6 +19,9 @@ public:
     explicit PlainFieldReader(std::string_view line) : m_p(line.data()), m_end(line.data() + line.size()) {}
 
     bool AtEnd() const { return m_p == m_end; }
+    // Where the reader stands.
+    const char* Position() const { return m_p; }
+
     // What is left of the line.
     std::string_view Rest() const { return std::string_view(m_p, static_cast<size_t>(m_end - m_p)); }
 

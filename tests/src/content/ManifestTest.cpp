@@ -101,6 +101,22 @@ TEST_F(ManifestTest, ReaderSkipsCommentsAnywhereAndAcceptsCrLf) {
     EXPECT_EQ(m.groups.size(), 1u);
 }
 
+// Lines next to the writer's form: the quick reading must hand each to the general rules intact.
+TEST_F(ManifestTest, LinesNearTheWriterFormReadByTheGeneralRules) {
+    Manifest m;
+    m.LoadFromText("[Directories]\n0,D\n[Paths]\n0,-1,a\n1,0,b,extra\n2,-1,c\rd\n3,0,\n4,-1,e\r\n"
+                   "[Assets]\n0,0,1|2\n1,0,\n2,0,3|\n3,0,4\r\n4,-5,6|7");
+    EXPECT_EQ(m.allAssetPaths, (std::vector<std::string>{"a", "D/b", "c\rd", "D/", "e"}));
+    ASSERT_EQ(m.assets.size(), 5u);
+    const std::vector<std::vector<int32_t>> lists = {{1, 2}, {}, {3}, {4}, {6, 7}};
+    for (size_t i = 0; i < lists.size(); ++i) {
+        EXPECT_EQ(m.lists.ToVector(m.assets[i].bundles), lists[i]) << i;
+        EXPECT_EQ(m.GetAsset(m.allAssetPaths[i]), &m.assets[i]) << i;
+    }
+    EXPECT_EQ(m.assets[4].bundle, -5);
+    EXPECT_EQ(m.lists.size(), 6u); // nothing left behind by a line read twice
+}
+
 TEST_F(ManifestTest, LenientFieldsBecomeZero) {
     WriteFile(dir / "m", "[Version]\nseven\n[Paths]\n0,-1,a\n[Bundles]\nx,b,crc,size,,\n[Assets]\n0,y,\n");
     Manifest m;
