@@ -336,33 +336,6 @@ void Manifest::LoadFromText(std::string_view content) {
                 SizeFor(section, std::string_view(lineEnd, static_cast<size_t>(end - lineEnd)));
                 continue;
             }
-            // The two sections of a record per asset are read here, the rest by ReadLine.
-            if (section == kPathsSection) {
-                int32_t directory = 0;
-                std::string_view file;
-                if (ReadPlainPath(line, directory, file)) {
-                    AddPath(directory, file);
-                    continue;
-                }
-            } else if (section == kAssetsSection) {
-                // Read in place: a record built aside and copied in costs more than the reading.
-                AssetInfo& asset = assets.emplace_back();
-                if (!ReadPlainAsset(asset, line, lists)) {
-                    try {
-                        asset.Deserialize(line, lists);
-                    } catch (...) {
-                        assets.pop_back();
-                        throw;
-                    }
-                }
-                if (asset.id < 0 || static_cast<size_t>(asset.id) >= allAssetPaths.size()) {
-                    auto id = asset.id;
-                    assets.pop_back();
-                    throw FormatException(
-                        fmt::format("Asset id {0} is not one of the {1} paths", id, allAssetPaths.size()));
-                }
-                continue;
-            }
             ReadLine(line, section);
         }
     } catch (...) {
@@ -440,9 +413,21 @@ void Manifest::ReadLine(std::string_view line, size_t section) {
         if (index < 2) throw FormatException(fmt::format("Directory line \"{0}\" has no directory", line));
         return;
     }
-    case kPathsSection: { // the forms the plain reader leaves
+    case kPathsSection: {
+        int32_t directory = 0;
+        std::string_view file;
+        if (ReadPlainPath(line, directory, file)) return AddPath(directory, file);
         auto f = Fields<3>(line, "Path");
         return AddPath(text::ParseIntOrZero<int32_t>(f[1]), f[2]);
+    }
+    case kAssetsSection: {
+        AssetInfo asset;
+        asset.Deserialize(line, lists);
+        if (asset.id < 0 || static_cast<size_t>(asset.id) >= allAssetPaths.size())
+            throw FormatException(
+                fmt::format("Asset id {0} is not one of the {1} paths", asset.id, allAssetPaths.size()));
+        assets.push_back(asset);
+        return;
     }
     case 4: { // [Bundles]
         auto bundle = std::make_shared<BundleInfo>();

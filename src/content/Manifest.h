@@ -97,7 +97,8 @@ public:
     void SaveVersion(const std::filesystem::path& path) const;
     static std::string GetVersionFile(std::string_view name);
 
-    // Valid while this manifest lives and `assets` is not changed.
+    // Valid while this manifest lives and `assets` is not changed. The first lookup after a load
+    // builds the path table (so lookups, like the rest, belong to one thread at a time).
     const AssetInfo* GetAsset(std::string_view path) const;
     BundleInfoPtr GetBundle(std::string_view bundleName) const;
     BundleInfoPtr GetBundle(int32_t index) const;
