@@ -175,6 +175,21 @@ void BM_ManifestLoad(benchmark::State& state) {
     state.counters["assets"] = kAssets;
 }
 
+// Load, one lookup and destruction: the path table is built at the first lookup, so this is what
+// a load costs once anything is looked up in it.
+void BM_ManifestLoadAndFind(benchmark::State& state) {
+    kx::Logger::Loggable = false;
+    const auto& e = Input();
+    const std::string& last = e.paths.back();
+    for (auto _ : state) {
+        kx::Manifest m;
+        m.Load(e.file);
+        const kx::AssetInfo* found = m.GetAsset(last);
+        if (!found || found->id != kAssets - 1) state.SkipWithError("the last path was not found");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(fs::file_size(e.file)) * state.iterations());
+}
+
 // Destruction alone (a part of BM_ManifestLoad).
 void BM_ManifestDestroy(benchmark::State& state) {
     kx::Logger::Loggable = false;
@@ -229,6 +244,7 @@ void BM_MemchrLineSplit(benchmark::State& state) {
 
 BENCHMARK(BM_MemchrLineSplit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ManifestLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManifestLoadAndFind)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ManifestDestroy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ManifestGetAsset)->Unit(benchmark::kMillisecond);
 
