@@ -9,9 +9,13 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <new>
+#include <stdexcept>
 #include <unordered_set>
 
 namespace kx {
@@ -369,30 +373,41 @@ void Manifest::IndexAssets() {
 }
 
 void Manifest::SizeFor(size_t section, std::string_view rest) {
-    const SectionShape shape = Measure(rest);
-    const size_t records = shape.lines + 1;
+    // Only a hint: room that cannot be had now is left to the lists' own growth.
+    try {
+        const SectionShape shape = Measure(rest);
+        Reserve(section, shape.lines, shape.bars, shape.bytes);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+}
+
+void Manifest::Reserve(size_t section, size_t lines, size_t bars, size_t bytes) {
+    const size_t records = lines + 1;
     switch (section) {
     case 2: { // [Paths]: a record's text, its directory and a "/" at most
         size_t directoryChars = 0;
         for (const auto& d : directories)
             directoryChars += d.size();
-        const size_t perPath = directories.empty() ? 0 : directoryChars / directories.size() + 1;
+        const uint64_t perPath = directories.empty() ? 0 : directoryChars / directories.size() + 1;
+        // At most eight times the section's text, whatever the first lines suggest.
+        const uint64_t chars = std::min<uint64_t>(bytes + records * perPath, uint64_t{bytes} * 8 + 65536);
         allAssetPaths.reserve(allAssetPaths.size() + records,
-                              allAssetPaths.charCount() + shape.bytes + records * perPath);
+                              allAssetPaths.charCount() + static_cast<size_t>(std::min<uint64_t>(chars, SIZE_MAX / 2)));
         return;
     }
     case 3: // [Assets]: one list per record, its values one more than its "|"s
         assets.reserve(assets.size() + records);
-        lists.reserve(lists.size() + records + shape.bars);
+        lists.reserve(lists.size() + records + bars);
         return;
     case 4: // [Bundles]: two lists per record
         bundles.reserve(bundles.size() + records);
         nameWithBundles.reserve(nameWithBundles.size() + records);
-        lists.reserve(lists.size() + 2 * records + shape.bars);
+        lists.reserve(lists.size() + 2 * records + bars);
         return;
     case 5:
         groups.reserve(groups.size() + records);
-        lists.reserve(lists.size() + records + shape.bars);
+        lists.reserve(lists.size() + records + bars);
         return;
     default:
         return;

@@ -124,6 +124,8 @@ private:
     void ReadLine(std::string_view line, size_t section);
     // Reserves room for the records of the section that starts at `rest`.
     void SizeFor(size_t section, std::string_view rest);
+    // Room for `lines` records holding `bars` "|" separators in `bytes` of text.
+    void Reserve(size_t section, size_t lines, size_t bars, size_t bytes);
     // Appends the full path of a [Paths] record: the directory's path, "/", the file name, or the
     // file name alone when the number names no directory.
     void AddPath(int32_t directory, std::string_view file);
