@@ -1,8 +1,103 @@
 #include "src/content/PathIndex.h"
 
 #include <bit>
+#include <limits>
+#include <stdexcept>
 
 namespace kx {
+
+// PathList
+
+PathList::PathList(std::initializer_list<std::string_view> paths) {
+    for (auto path : paths)
+        push_back(path);
+}
+
+PathList::PathList(const std::vector<std::string>& paths) {
+    size_t chars = 0;
+    for (const auto& path : paths)
+        chars += path.size();
+    reserve(paths.size(), chars);
+    for (const auto& path : paths)
+        push_back(path);
+}
+
+PathList::PathList(const PathList& other) : m_ends(other.m_ends) {
+    if (other.m_chars) m_chars = std::make_shared<std::string>(*other.m_chars);
+}
+
+PathList& PathList::operator=(const PathList& other) {
+    if (this == &other) return *this;
+    if (other.m_chars)
+        Own() = *other.m_chars;
+    else if (m_chars)
+        Own().clear();
+    m_ends = other.m_ends;
+    return *this;
+}
+
+std::string& PathList::Own() {
+    if (!m_chars || m_chars.use_count() > 1) m_chars = std::make_shared<std::string>();
+    return *m_chars;
+}
+
+void PathList::CheckRoom(size_t more) const {
+    size_t used = m_chars ? m_chars->size() : 0;
+    if (more > std::numeric_limits<uint32_t>::max() - used)
+        throw std::length_error("asset paths beyond 4 GiB");
+}
+
+void PathList::push_back(std::string_view path) {
+    CheckRoom(path.size());
+    // Appending leaves the bytes an index reads where they are, so a shared buffer grows in place.
+    if (!m_chars) m_chars = std::make_shared<std::string>();
+    m_chars->append(path);
+    m_ends.push_back(static_cast<uint32_t>(m_chars->size()));
+}
+
+void PathList::PushJoined(std::string_view directory, std::string_view file) {
+    CheckRoom(directory.size() + 1 + file.size());
+    if (!m_chars) m_chars = std::make_shared<std::string>();
+    m_chars->append(directory);
+    m_chars->push_back('/');
+    m_chars->append(file);
+    m_ends.push_back(static_cast<uint32_t>(m_chars->size()));
+}
+
+void PathList::reserve(size_t paths, size_t chars) {
+    m_ends.reserve(paths);
+    if (!m_chars) m_chars = std::make_shared<std::string>();
+    m_chars->reserve(chars);
+}
+
+void PathList::clear() {
+    m_ends.clear();
+    if (m_chars) Own().clear();
+}
+
+std::vector<std::string> PathList::ToVector() const {
+    std::vector<std::string> out;
+    out.reserve(size());
+    for (auto path : *this)
+        out.emplace_back(path);
+    return out;
+}
+
+bool operator==(const PathList& a, const PathList& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+bool operator==(const PathList& a, const std::vector<std::string>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+// PathIndex
 
 size_t PathIndex::Probe(std::string_view path, uint32_t hash) const {
     size_t mask = m_slots.size() - 1;
@@ -15,56 +110,35 @@ size_t PathIndex::Probe(std::string_view path, uint32_t hash) const {
     }
 }
 
-void PathIndex::Grow(size_t capacity) {
-    std::vector<uint64_t> old = std::move(m_slots);
-    m_slots.assign(capacity, kEmpty);
-    size_t mask = capacity - 1;
-    for (uint64_t slot : old) {
-        if (slot == kEmpty) continue;
-        size_t i = static_cast<uint32_t>(slot >> 32) & mask;
-        while (m_slots[i] != kEmpty)
-            i = (i + 1) & mask;
-        m_slots[i] = slot;
-    }
-}
-
-void PathIndex::Reserve(size_t count, size_t keyBytes) {
+void PathIndex::Reset(const PathList& paths, size_t count) {
+    clear();
+    if (count >= std::numeric_limits<uint32_t>::max()) throw std::length_error("too many asset paths to index");
+    if (count == 0) return;
+    m_keys = paths.chars();
     m_entries.reserve(count);
-    m_keys.reserve(keyBytes);
-    size_t capacity = std::bit_ceil(count * 2 + 16);
-    if (capacity > m_slots.size()) Grow(capacity);
+    m_built = false;
 }
 
-void PathIndex::Insert(std::string_view path, size_t position, uint32_t hash) {
-    size_t i = Probe(path, hash);
-    if (m_slots[i] != kEmpty) {
-        m_entries[static_cast<uint32_t>(m_slots[i]) - 1].position = position;
-        return;
-    }
-    m_entries.push_back({static_cast<uint32_t>(m_keys.size()), static_cast<uint32_t>(path.size()), position});
-    m_keys.append(path);
-    m_slots[i] = (uint64_t{hash} << 32) | m_entries.size();
-}
-
-void PathIndex::AssignInOrder(const std::vector<std::string_view>& paths) {
-    if (paths.empty()) return;
-    size_t keyBytes = 0;
-    std::vector<uint32_t> hashes;
-    hashes.reserve(paths.size());
-    for (std::string_view path : paths) {
-        keyBytes += path.size();
-        hashes.push_back(Hash(path));
-    }
-    Reserve(m_entries.size() + paths.size(), m_keys.size() + keyBytes);
+void PathIndex::Build() const {
+    m_built = true;
+    std::vector<uint32_t> hashes(m_entries.size());
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        hashes[i] = Hash(Key(m_entries[i]));
+    m_slots.assign(std::bit_ceil(m_entries.size() * 2 + 16), kEmpty);
     constexpr size_t kAhead = 16;
-    size_t mask = m_slots.size() - 1;
-    for (size_t i = 0; i < paths.size(); ++i) {
-        if (i + kAhead < paths.size()) __builtin_prefetch(&m_slots[hashes[i + kAhead] & mask]);
-        Insert(paths[i], i, hashes[i]);
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        if (i + kAhead < m_entries.size()) __builtin_prefetch(&m_slots[hashes[i + kAhead] & mask]);
+        size_t slot = Probe(Key(m_entries[i]), hashes[i]);
+        if (m_slots[slot] == kEmpty)
+            m_slots[slot] = (uint64_t{hashes[i]} << 32) | (i + 1);
+        else // the same path again: the later position wins
+            m_entries[static_cast<uint32_t>(m_slots[slot]) - 1].position = m_entries[i].position;
     }
 }
 
 std::optional<size_t> PathIndex::Find(std::string_view path) const {
+    if (!m_built) Build();
     if (m_slots.empty()) return std::nullopt;
     uint64_t slot = m_slots[Probe(path, Hash(path))];
     if (slot == kEmpty) return std::nullopt;
@@ -74,7 +148,8 @@ std::optional<size_t> PathIndex::Find(std::string_view path) const {
 void PathIndex::clear() {
     m_slots.clear();
     m_entries.clear();
-    m_keys.clear();
+    m_keys.reset();
+    m_built = true;
 }
 
 } // namespace kx

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "src/content/ListPool.h"
+
 #include <cstdint>
 #include <limits>
 #include <string_view>
 #include <type_traits>
-#include <vector>
 
 namespace kx {
 
@@ -18,6 +19,11 @@ public:
     explicit PlainFieldReader(std::string_view line) : m_p(line.data()), m_end(line.data() + line.size()) {}
 
     bool AtEnd() const { return m_p == m_end; }
+    // Where the reader stands.
+    const char* Position() const { return m_p; }
+
+    // What is left of the line.
+    std::string_view Rest() const { return std::string_view(m_p, static_cast<size_t>(m_end - m_p)); }
 
     // Takes `sep` when it is next.
     bool Skip(char sep) {
@@ -26,7 +32,7 @@ public:
         return true;
     }
 
-    template <typename T> bool Number(T& value) {
+    template <typename T> [[gnu::always_inline]] bool Number(T& value) {
         static_assert(std::is_integral_v<T> && sizeof(T) <= sizeof(uint64_t));
         const char* p = m_p;
         bool negative = std::is_signed_v<T> && p != m_end && *p == '-';
@@ -46,29 +52,33 @@ public:
     }
 
     // The text up to the next ',' or the end of the line.
-    std::string_view Text() {
+    [[gnu::always_inline]] std::string_view Text() {
         const char* start = m_p;
         while (m_p != m_end && *m_p != ',')
             ++m_p;
         return std::string_view(start, static_cast<size_t>(m_p - start));
     }
 
-    // A "|" list up to the next ',' or the end of the line, its vector allocated once.
-    bool List(std::vector<int32_t>& values) {
-        values.clear();
-        size_t pieces = 1;
-        const char* fieldEnd = m_p;
-        for (; fieldEnd != m_end && *fieldEnd != ','; ++fieldEnd)
-            pieces += *fieldEnd == '|';
-        if (fieldEnd == m_p) return true;
-        values.reserve(pieces);
+    // A "|" list up to the next ',' or the end of the line, appended to `pool`; on false nothing
+    // is left in the pool.
+    [[gnu::always_inline]] bool List(ListPool& pool, ListSpan& span) {
+        const uint32_t mark = pool.Mark();
+        if (m_p == m_end || *m_p == ',') {
+            span = pool.SpanFrom(mark);
+            return true;
+        }
         for (;;) {
             int32_t value;
-            if (!Number(value)) return false;
-            values.push_back(value);
-            if (m_p == fieldEnd) return true;
-            if (!Skip('|')) return false;
+            if (!Number(value)) break;
+            pool.Push(value);
+            if (m_p == m_end || *m_p == ',') {
+                span = pool.SpanFrom(mark);
+                return true;
+            }
+            if (!Skip('|')) break;
         }
+        pool.Truncate(mark);
+        return false;
     }
 
 private:

@@ -145,7 +145,8 @@ void Versions::Load(const std::string& path, std::shared_ptr<Manifest> manifest)
     Manifests.push_back(manifest);
     PathWithManifests.emplace(path, manifest);
     if (!customLoadPath) return;
-    for (const auto& assetPath : manifest->allAssetPaths) {
+    for (std::string_view path : manifest->allAssetPaths) {
+        std::string assetPath(path);
         auto shortName = customLoadPath(assetPath);
         if (shortName.empty()) continue;
         auto [it, added] = nameWithPaths.emplace(shortName, assetPath);
@@ -208,8 +209,8 @@ std::vector<std::string> Versions::GetAllAssetPaths() {
     std::vector<std::string> paths;
     std::unordered_set<std::string_view> seen;
     for (const auto& manifest : Manifests)
-        for (const auto& path : manifest->allAssetPaths)
-            if (seen.insert(path).second) paths.push_back(path);
+        for (std::string_view path : manifest->allAssetPaths)
+            if (seen.insert(path).second) paths.emplace_back(path);
     return paths;
 }
 

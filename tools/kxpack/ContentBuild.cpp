@@ -254,8 +254,10 @@ ContentResult BuildContent(const ContentOptions& options) {
         info->name = bundle.name;
         info->crc = bundle.crc;
         info->size = bundle.size;
+        std::vector<int32_t> held;
         for (const auto& asset : bundle.assets)
-            info->assets.push_back(indexOfAsset[asset]);
+            held.push_back(indexOfAsset[asset]);
+        info->assets = manifest.lists.Add(held);
         indexOfKey[key] = info->id;
         manifest.nameWithBundles[info->name] = info;
         manifest.bundles.push_back(info);
@@ -268,25 +270,29 @@ ContentResult BuildContent(const ContentOptions& options) {
             throw std::runtime_error(fmt::format("{0} names unknown bundle \"{1}\"", where, key));
         return it->second;
     };
+    std::vector<std::vector<int32_t>> deps(manifest.bundles.size());
     for (const auto& rule : rules.bundles) {
         auto it = indexOfKey.find(rule.name);
         if (it == indexOfKey.end()) continue; // a rule whose folders hold nothing
         for (const auto& dep : rule.deps)
-            manifest.bundles[static_cast<size_t>(it->second)]->deps.push_back(
-                indexOf(dep, "Bundle " + rule.name));
+            deps[static_cast<size_t>(it->second)].push_back(indexOf(dep, "Bundle " + rule.name));
     }
+    for (size_t b = 0; b < deps.size(); ++b)
+        manifest.bundles[b]->deps = manifest.lists.Add(deps[b]);
     for (size_t i = 0; i < assets.size(); ++i) {
         AssetInfo asset;
         asset.id = static_cast<int32_t>(i);
         asset.bundle = indexOfKey[BundleKey(assets[i], rules)];
-        asset.bundles = manifest.bundles[static_cast<size_t>(asset.bundle)]->deps;
+        asset.bundles = manifest.bundles[static_cast<size_t>(asset.bundle)]->deps; // the same values
         manifest.assets.push_back(std::move(asset));
     }
     for (const auto& rule : rules.groups) {
         auto group = std::make_shared<GroupInfo>();
         group->name = rule.name;
+        std::vector<int32_t> members;
         for (const auto& key : rule.bundles)
-            group->bundles.push_back(indexOf(key, "Group " + rule.name));
+            members.push_back(indexOf(key, "Group " + rule.name));
+        group->bundles = manifest.lists.Add(members);
         if (!manifest.nameWithGroups.emplace(group->name, group).second)
             throw std::runtime_error("Duplicate group \"" + group->name + "\"");
         manifest.groups.push_back(std::move(group));

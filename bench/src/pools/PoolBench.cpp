@@ -87,7 +87,7 @@ Content& Shared() {
         manifest->includeInBuild = true;
         auto info = std::make_shared<BundleInfo>();
         info->name = "bench.bundle";
-        info->assets.push_back(0);
+        info->assets = manifest->lists.Add({0});
         AssetInfo asset;
         manifest->allAssetPaths.push_back(kTemplate);
         manifest->assets.push_back(asset);

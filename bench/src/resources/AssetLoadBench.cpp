@@ -57,16 +57,18 @@ Content& Shared() {
         auto info = std::make_shared<BundleInfo>();
         info->name = "bench.bundle";
         engine::BundleWriter writer(info->name);
+        std::vector<int32_t> held;
         for (int i = 0; i < kAssets; ++i) {
             std::string path = fmt::format("Assets/ResSource/Bench/t{}.txt", i);
             AssetInfo asset;
             asset.id = i;
-            info->assets.push_back(i);
+            held.push_back(i);
             manifest->allAssetPaths.push_back(path);
             manifest->assets.push_back(asset);
             writer.Add(path, fmt::format("text {}", i));
             c.paths.push_back(std::move(path));
         }
+        info->assets = manifest->lists.Add(held);
         c.bundleFile = c.root / "streaming" / "Bundles" / info->name;
         std::string error;
         if (!writer.Write(c.bundleFile, error)) throw std::runtime_error(error);

@@ -61,7 +61,7 @@ void ManifestRoundTrip(const fs::path& dir) {
     Manifest saved;
     saved.version = 3;
     auto bundle = std::make_shared<BundleInfo>();
-    bundle->name = "lua.bundle", bundle->crc = 12, bundle->size = 34, bundle->assets = {0};
+    bundle->name = "lua.bundle", bundle->crc = 12, bundle->size = 34, bundle->assets = saved.lists.Add({0});
     saved.bundles = {bundle};
     AssetInfo asset;
     saved.assets = {asset};
@@ -73,7 +73,7 @@ void ManifestRoundTrip(const fs::path& dir) {
     loaded.Load(dir / "manifest");
     const AssetInfo* found = loaded.GetAsset("Lua/Main.lua.txt");
     const BundleInfoPtr holder = found ? loaded.GetBundle(found->bundle) : nullptr;
-    Check(loaded.version == 3 && holder && holder->Serialize() == "0,lua.bundle,12,34,0,",
+    Check(loaded.version == 3 && holder && holder->Serialize(loaded.lists) == "0,lua.bundle,12,34,0,",
           "manifest read back");
 }
 

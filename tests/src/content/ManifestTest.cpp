@@ -26,19 +26,19 @@ protected:
         m.version = 7;
         auto a = std::make_shared<BundleInfo>();
         a->id = 0, a->name = "ui/main.bundle", a->crc = 4000000000u, a->size = 5000000000ull,
-        a->assets = {0, 1};
+        a->assets = m.lists.Add({0, 1});
         auto b = std::make_shared<BundleInfo>();
-        b->id = 1, b->name = "lua.bundle", b->crc = 12, b->size = 34, b->assets = {2}, b->deps = {0};
+        b->id = 1, b->name = "lua.bundle", b->crc = 12, b->size = 34, b->assets = m.lists.Add({2}), b->deps = m.lists.Add({0});
         m.bundles = {a, b};
         for (int i = 0; i < 3; ++i) {
             AssetInfo asset;
             asset.id = i;
             asset.bundle = i < 2 ? 0 : 1;
-            if (i == 2) asset.bundles = {0, 1};
+            if (i == 2) asset.bundles = m.lists.Add({0, 1});
             m.assets.push_back(asset);
         }
         auto g = std::make_shared<GroupInfo>();
-        g->name = "base", g->bundles = {1};
+        g->name = "base", g->bundles = m.lists.Add({1});
         m.groups = {g};
         m.SetAllAssetPaths({"Assets/UI/a.png", "Assets/UI/b.png", "Main.lua.txt"});
         m.Remapping();
@@ -56,12 +56,12 @@ TEST_F(ManifestTest, SaveThenLoadGivesTheSameContent) {
     EXPECT_EQ(loaded.allAssetPaths,
               (std::vector<std::string>{"Assets/UI/a.png", "Assets/UI/b.png", "Main.lua.txt"}));
     ASSERT_EQ(loaded.bundles.size(), 2u);
-    EXPECT_EQ(loaded.bundles[0]->Serialize(), "0,ui/main.bundle,4000000000,5000000000,0|1,");
-    EXPECT_EQ(loaded.bundles[1]->Serialize(), "1,lua.bundle,12,34,2,0");
+    EXPECT_EQ(loaded.bundles[0]->Serialize(loaded.lists), "0,ui/main.bundle,4000000000,5000000000,0|1,");
+    EXPECT_EQ(loaded.bundles[1]->Serialize(loaded.lists), "1,lua.bundle,12,34,2,0");
     ASSERT_EQ(loaded.assets.size(), 3u);
-    EXPECT_EQ(loaded.assets[2].Serialize(), "2,1,0|1");
+    EXPECT_EQ(loaded.assets[2].Serialize(loaded.lists), "2,1,0|1");
     ASSERT_EQ(loaded.groups.size(), 1u);
-    EXPECT_EQ(loaded.groups[0]->Serialize(), "base,1");
+    EXPECT_EQ(loaded.groups[0]->Serialize(loaded.lists), "base,1");
     for (const auto& path : loaded.allAssetPaths) {
         const AssetInfo* asset = loaded.GetAsset(path);
         ASSERT_NE(asset, nullptr) << path;
@@ -73,7 +73,7 @@ TEST_F(ManifestTest, SaveThenLoadGivesTheSameContent) {
 
 TEST_F(ManifestTest, WriterNumbersDirectoriesOnceAndKeepsBareNames) {
     auto m = Sample();
-    m.allAssetPaths[1] = "Assets\\UI\\b.png";
+    m.SetAllAssetPaths({"Assets/UI/a.png", "Assets\\UI\\b.png", "Main.lua.txt"});
     m.Save(dir / "kx");
     EXPECT_EQ(ReadFile(dir / "kx"),
               "[Version]\n7\n\n"
@@ -101,12 +101,28 @@ TEST_F(ManifestTest, ReaderSkipsCommentsAnywhereAndAcceptsCrLf) {
     EXPECT_EQ(m.groups.size(), 1u);
 }
 
+// Lines next to the writer's form: the quick reading must hand each to the general rules intact.
+TEST_F(ManifestTest, LinesNearTheWriterFormReadByTheGeneralRules) {
+    Manifest m;
+    m.LoadFromText("[Directories]\n0,D\n[Paths]\n0,-1,a\n1,0,b,extra\n2,-1,c\rd\n3,0,\n4,-1,e\r\n"
+                   "[Assets]\n0,0,1|2\n1,0,\n2,0,3|\n3,0,4\r\n4,-5,6|7");
+    EXPECT_EQ(m.allAssetPaths, (std::vector<std::string>{"a", "D/b", "c\rd", "D/", "e"}));
+    ASSERT_EQ(m.assets.size(), 5u);
+    const std::vector<std::vector<int32_t>> lists = {{1, 2}, {}, {3}, {4}, {6, 7}};
+    for (size_t i = 0; i < lists.size(); ++i) {
+        EXPECT_EQ(m.lists.ToVector(m.assets[i].bundles), lists[i]) << i;
+        EXPECT_EQ(m.GetAsset(m.allAssetPaths[i]), &m.assets[i]) << i;
+    }
+    EXPECT_EQ(m.assets[4].bundle, -5);
+    EXPECT_EQ(m.lists.size(), 6u); // nothing left behind by a line read twice
+}
+
 TEST_F(ManifestTest, LenientFieldsBecomeZero) {
     WriteFile(dir / "m", "[Version]\nseven\n[Paths]\n0,-1,a\n[Bundles]\nx,b,crc,size,,\n[Assets]\n0,y,\n");
     Manifest m;
     m.Load(dir / "m");
     EXPECT_EQ(m.version, 0);
-    EXPECT_EQ(m.bundles[0]->Serialize(), "0,b,0,0,,");
+    EXPECT_EQ(m.bundles[0]->Serialize(m.lists), "0,b,0,0,,");
     EXPECT_EQ(m.assets[0].bundle, 0);
 }
 
@@ -127,12 +143,15 @@ TEST(ManifestRecords, WriterFormAndGeneralFormReadAlike) {
         {"1,2,3,extra", 1, 2, {3}},
     };
     for (const auto& c : assets) {
+        ListPool lists;
         AssetInfo asset;
-        asset.bundles = {9, 9, 9};
-        asset.Deserialize(c.line);
+        asset.bundles = lists.Add({9, 9, 9});
+        asset.Deserialize(c.line, lists);
         EXPECT_EQ(asset.id, c.id) << c.line;
         EXPECT_EQ(asset.bundle, c.bundle) << c.line;
-        EXPECT_EQ(asset.bundles, c.bundles) << c.line;
+        EXPECT_EQ(lists.ToVector(asset.bundles), c.bundles) << c.line;
+        // A line the plain reader gives up on leaves none of its values behind.
+        EXPECT_EQ(lists.size(), 3 + c.bundles.size()) << c.line;
     }
     struct BundleCase {
         const char* line;
@@ -146,14 +165,16 @@ TEST(ManifestRecords, WriterFormAndGeneralFormReadAlike) {
         {"4,a/b.bundle,-1,99999999999999999999,1,2,x", 0, 0, {1}, {2}},
     };
     for (const auto& c : bundles) {
+        ListPool lists;
         BundleInfo bundle;
-        bundle.Deserialize(c.line);
+        bundle.Deserialize(c.line, lists);
         EXPECT_EQ(bundle.id, 4) << c.line;
         EXPECT_EQ(bundle.name, "a/b.bundle") << c.line;
         EXPECT_EQ(bundle.crc, c.crc) << c.line;
         EXPECT_EQ(bundle.size, c.size) << c.line;
-        EXPECT_EQ(bundle.assets, c.assets) << c.line;
-        EXPECT_EQ(bundle.deps, c.deps) << c.line;
+        EXPECT_EQ(lists.ToVector(bundle.assets), c.assets) << c.line;
+        EXPECT_EQ(lists.ToVector(bundle.deps), c.deps) << c.line;
+        EXPECT_EQ(lists.size(), c.assets.size() + c.deps.size()) << c.line;
     }
 }
 
@@ -183,6 +204,55 @@ TEST_F(ManifestTest, ManyAssetsRoundTripAndStayFindable) {
         ASSERT_EQ(loaded.GetAsset(paths[i]), &loaded.assets[i]) << paths[i];
     EXPECT_EQ(loaded.GetAsset("Assets/D1/f2.txt"), nullptr);
     EXPECT_EQ(loaded.GetAsset(""), nullptr);
+}
+
+// Paths and lists live in shared buffers that grow while a manifest is read: long paths, many
+// lists of every length (none included) across that growth, and the manifest copied and moved
+// before and after its first lookup.
+TEST_F(ManifestTest, LongPathsAndManyListsSurviveGrowthCopiesAndMoves) {
+    Manifest saved;
+    saved.bundles = {std::make_shared<BundleInfo>()};
+    saved.bundles[0]->name = "all.bundle";
+    std::vector<std::string> paths;
+    std::vector<std::vector<int32_t>> lists;
+    for (int i = 0; i < 2000; ++i) {
+        paths.push_back("Assets/" + std::string(static_cast<size_t>(100 + i % 300), static_cast<char>('a' + i % 26)) +
+                        "/f" + std::to_string(i));
+        std::vector<int32_t> list;
+        for (int k = 0; k < i % 7; ++k)
+            list.push_back(i * 10 + k);
+        AssetInfo asset;
+        asset.id = i;
+        asset.bundles = saved.lists.Add(list);
+        saved.assets.push_back(asset);
+        lists.push_back(std::move(list));
+    }
+    saved.SetAllAssetPaths(paths);
+    saved.Remapping();
+    saved.Save(dir / "kx");
+    // Saving leaves the encoded entries in the list; lookups still answer by the full paths.
+    ASSERT_NE(saved.GetAsset(paths[5]), nullptr);
+    EXPECT_EQ(saved.GetAsset(paths[5])->id, 5);
+
+    auto check = [&](const Manifest& m, const char* which) {
+        ASSERT_EQ(m.allAssetPaths, paths) << which;
+        for (size_t i = 0; i < paths.size(); ++i) {
+            const AssetInfo* asset = m.GetAsset(paths[i]);
+            ASSERT_EQ(asset, &m.assets[i]) << which << " " << i;
+            auto values = m.List(asset->bundles);
+            ASSERT_EQ(std::vector<int32_t>(values.begin(), values.end()), lists[i]) << which << " " << i;
+        }
+    };
+    Manifest loaded;
+    loaded.Load(dir / "kx");
+    Manifest copied = loaded; // before the first lookup
+    check(loaded, "loaded");
+    Manifest moved = std::move(loaded);
+    check(moved, "moved");
+    check(copied, "copied");
+    copied.Load(dir / "absent");
+    check(moved, "moved after the copy was cleared");
+    EXPECT_EQ(copied.GetAsset(paths[0]), nullptr);
 }
 
 TEST_F(ManifestTest, LaterAssetOfAPathWinsAndAFailedLoadKeepsWhatItRead) {
@@ -254,12 +324,12 @@ TEST_F(ManifestTest, BundleLookupsByIndexAndGroup) {
     EXPECT_EQ(m.GetBundle(2), nullptr);
     EXPECT_EQ(m.GetBundle(1), m.bundles[1]);
     AssetInfo outOfRange;
-    outOfRange.bundles = {1, 5};
+    outOfRange.bundles = m.lists.Add({1, 5});
     EXPECT_EQ(m.GetBundles(outOfRange), (std::vector<BundleInfoPtr>{m.bundles[1], nullptr}));
 
     EXPECT_EQ(m.GetBundlesWithGroups({}), m.bundles);
     auto g2 = std::make_shared<GroupInfo>();
-    g2->name = "more", g2->bundles = {1, 0, 9};
+    g2->name = "more", g2->bundles = m.lists.Add({1, 0, 9});
     m.groups.push_back(g2);
     m.nameWithGroups = {{"base", m.groups[0]}, {"more", g2}};
     EXPECT_EQ(m.GetBundlesWithGroups({"base", "nope", "more"}),

@@ -30,22 +30,26 @@ MakeManifest(bool builtin, const std::vector<std::pair<std::string, std::vector<
     auto m = std::make_shared<Manifest>();
     m->includeInBuild = builtin;
     m->version = version;
+    std::vector<int32_t> firstDeps; // the first bundle depends on every other
     for (const auto& [name, paths] : bundles) {
         auto info = std::make_shared<BundleInfo>();
         info->id = static_cast<int32_t>(m->bundles.size());
         info->name = name;
+        std::vector<int32_t> held;
         for (const auto& path : paths) {
             AssetInfo asset;
             asset.id = static_cast<int32_t>(m->allAssetPaths.size());
             asset.bundle = info->id;
-            info->assets.push_back(asset.id);
+            held.push_back(asset.id);
             m->allAssetPaths.push_back(path);
             m->assets.push_back(asset);
         }
-        if (info->id > 0) m->bundles[0]->deps.push_back(info->id);
+        info->assets = m->lists.Add(held);
+        if (info->id > 0) firstDeps.push_back(info->id);
         m->nameWithBundles[name] = info;
         m->bundles.push_back(info);
     }
+    if (!m->bundles.empty()) m->bundles[0]->deps = m->lists.Add(firstDeps);
     m->Remapping();
     return m;
 }

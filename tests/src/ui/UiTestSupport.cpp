@@ -51,14 +51,16 @@ void UiTest::AddBundle(const std::string& bundleName, const Files& files) {
     manifest->version = 1;
     auto bundle = std::make_shared<BundleInfo>();
     bundle->name = bundleName;
+    std::vector<int32_t> held;
     for (const auto& [path, bytes] : files) {
         writer.Add(path, bytes);
         AssetInfo asset;
         asset.id = static_cast<int32_t>(manifest->allAssetPaths.size());
-        bundle->assets.push_back(asset.id);
+        held.push_back(asset.id);
         manifest->allAssetPaths.push_back(path);
         manifest->assets.push_back(asset);
     }
+    bundle->assets = manifest->lists.Add(held);
     std::string error;
     ASSERT_TRUE(writer.Write(env.playerData() / bundleName, error)) << error;
     manifest->nameWithBundles[bundleName] = bundle;

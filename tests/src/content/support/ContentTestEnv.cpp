@@ -156,7 +156,7 @@ Manifest MakeManifest(int version, const std::vector<std::pair<std::string, std:
         info->name = name;
         info->size = bytes.size();
         info->crc = ComputeCRC32(bytes);
-        info->assets = {info->id};
+        info->assets = m.lists.Add({info->id});
         AssetInfo asset;
         asset.id = info->id;
         asset.bundle = info->id;

@@ -63,18 +63,21 @@ void ResourceTestEnv::AddBuiltinContent(const std::vector<BundlePlan>& bundles, 
         auto info = std::make_shared<BundleInfo>();
         info->id = ids[plan.name];
         info->name = plan.name;
+        std::vector<int32_t> deps, held;
         for (const auto& dependency : plan.dependencies)
-            info->deps.push_back(ids.at(dependency));
+            deps.push_back(ids.at(dependency));
+        info->deps = manifest->lists.Add(deps);
         engine::BundleWriter writer(plan.name);
         for (const auto& [path, bytes] : plan.assets) {
             AssetInfo asset;
             asset.id = static_cast<int32_t>(manifest->allAssetPaths.size());
             asset.bundle = info->id;
-            info->assets.push_back(asset.id);
+            held.push_back(asset.id);
             manifest->allAssetPaths.push_back(path);
             manifest->assets.push_back(asset);
             writer.Add(path, bytes);
         }
+        info->assets = manifest->lists.Add(held);
         if (plan.written) {
             std::string error;
             auto written = writer.Write(playerData() / plan.name, error);
