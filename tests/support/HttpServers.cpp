@@ -123,18 +123,24 @@ void TestHttpServer::Release() {
     m_released.notify_all();
 }
 
-RefusingPort::RefusingPort() {
-    m_fd = socket(AF_INET, SOCK_STREAM, 0);
+int BindLoopback(int& port) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) throw std::runtime_error("no socket");
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = 0;
-    if (bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
-        throw std::runtime_error("bind failed");
     socklen_t len = sizeof addr;
-    getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    m_port = ntohs(addr.sin_port);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        close(fd);
+        throw std::runtime_error("bind to 127.0.0.1 failed");
+    }
+    port = ntohs(addr.sin_port);
+    return fd;
 }
+
+RefusingPort::RefusingPort() { m_fd = BindLoopback(m_port); }
 
 RefusingPort::~RefusingPort() {
     close(m_fd);

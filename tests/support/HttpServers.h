@@ -83,6 +83,10 @@ private:
     int m_port = 0;
 };
 
+// A TCP socket bound to 127.0.0.1 at a free port, not yet listening; `port` gets the port. Throws
+// when no socket can be had. The caller owns (closes) the descriptor.
+int BindLoopback(int& port);
+
 // A port on 127.0.0.1 that refuses connections (bound, never listening) while the object lives.
 class RefusingPort {
 public:

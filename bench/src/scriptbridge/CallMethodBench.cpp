@@ -29,17 +29,22 @@ void CheckSum(benchmark::State& state, double sum) {
     if (sum != 3.0 * static_cast<double>(state.iterations())) state.SkipWithError("a call returned a wrong sum");
 }
 
+// What the raw baselines push for one call: the traceback handler, M.Add, and its two arguments.
+void PushTracebackAddAndArguments(lua_State* L, int traceback) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, traceback);
+    lua_getglobal(L, "M");
+    lua_getfield(L, -1, "Add");
+    lua_remove(L, -2);
+    lua_pushnumber(L, 1);
+    lua_pushnumber(L, 2);
+}
+
 void BM_RawLuaApi(benchmark::State& state) {
     lua_State* L = Host()->state();
     const int traceback = kx::lua::StateLink::Find(L)->tracebackRef;
     double sum = 0;
     for (auto _ : state) {
-        lua_rawgeti(L, LUA_REGISTRYINDEX, traceback);
-        lua_getglobal(L, "M");
-        lua_getfield(L, -1, "Add");
-        lua_remove(L, -2);
-        lua_pushnumber(L, 1);
-        lua_pushnumber(L, 2);
+        PushTracebackAddAndArguments(L, traceback);
         if (lua_pcall(L, 2, 1, -4) != 0) state.SkipWithError(lua_tostring(L, -1));
         sum += lua_tonumber(L, -1);
         lua_pop(L, 2);
@@ -56,12 +61,7 @@ void BM_RawLuaApiEveryResult(benchmark::State& state) {
     double sum = 0;
     for (auto _ : state) {
         const int base = lua_gettop(L);
-        lua_rawgeti(L, LUA_REGISTRYINDEX, traceback);
-        lua_getglobal(L, "M");
-        lua_getfield(L, -1, "Add");
-        lua_remove(L, -2);
-        lua_pushnumber(L, 1);
-        lua_pushnumber(L, 2);
+        PushTracebackAddAndArguments(L, traceback);
         if (lua_pcall(L, 2, LUA_MULTRET, base + 1) != 0) state.SkipWithError(lua_tostring(L, -1));
         for (int i = base + 2; i <= lua_gettop(L); ++i)
             if (lua_type(L, i) == LUA_TNUMBER) sum += lua_tonumber(L, i);

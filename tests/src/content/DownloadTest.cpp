@@ -136,14 +136,7 @@ TEST_F(DownloadTest, UndeclaredLengthWithoutExpectedSizeFailsTheLengthCheck) {
 class CountingServer {
 public:
     CountingServer() {
-        m_listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t length = sizeof addr;
-        getsockname(m_listener, reinterpret_cast<sockaddr*>(&addr), &length);
-        m_port = ntohs(addr.sin_port);
+        m_listener = test::BindLoopback(m_port);
         listen(m_listener, 64);
         m_accepting = std::thread([this] {
             for (;;) {
@@ -249,14 +242,7 @@ TEST_F(DownloadTest, AtMostMaxDownloadsRunAtOnceAndAFreedSlotIsRefilledWithoutAF
 class KeepAliveServer {
 public:
     KeepAliveServer() {
-        m_listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t length = sizeof addr;
-        getsockname(m_listener, reinterpret_cast<sockaddr*>(&addr), &length);
-        m_port = ntohs(addr.sin_port);
+        m_listener = test::BindLoopback(m_port);
         listen(m_listener, 16);
         m_accepting = std::thread([this] {
             for (int id = 0;; ++id) {
