@@ -12,9 +12,31 @@
 #include <stb_image_write.h>
 
 #include <climits>
+#include <cstdint>
 #include <memory>
 
 namespace kx::engine {
+
+namespace {
+
+// Whether every chunk of a PNG lies within the file. The decoder sizes its buffer from the lengths
+// the chunks declare before it reads them, so one forged length would make it ask for gigabytes;
+// checked first, what it allocates stays bounded by the file's own size.
+bool PngChunksFit(std::string_view bytes) {
+    constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+    if (bytes.substr(0, kSignature.size()) != kSignature) return true; // not a PNG: nothing to check
+    auto byteAt = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])); };
+    size_t at = kSignature.size();
+    while (bytes.size() - at >= 12) {
+        const uint32_t length = byteAt(at) << 24 | byteAt(at + 1) << 16 | byteAt(at + 2) << 8 | byteAt(at + 3);
+        if (length > bytes.size() - at - 12) return false;
+        if (bytes.substr(at + 4, 4) == "IEND") return true;
+        at += 12 + length;
+    }
+    return true; // a file cut between chunks: the decoder says what is missing
+}
+
+} // namespace
 
 std::optional<Image> DecodeImage(std::string_view bytes, std::string& error) {
     if (bytes.empty() || bytes.size() > INT_MAX) {
@@ -30,6 +52,10 @@ std::optional<Image> DecodeImage(std::string_view bytes, std::string& error) {
     }
     if (w <= 0 || h <= 0 || w > kMaxImageDimension || h > kMaxImageDimension) {
         error = fmt::format("image of {0}x{1} pixels is larger than allowed", w, h);
+        return std::nullopt;
+    }
+    if (!PngChunksFit(bytes)) {
+        error = "the image cannot be decoded: a PNG chunk runs past the end of the file";
         return std::nullopt;
     }
     std::unique_ptr<stbi_uc, void (*)(void*)> pixels(

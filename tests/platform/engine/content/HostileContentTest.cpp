@@ -10,6 +10,14 @@ namespace {
 
 using HostileContent = ContentTest;
 
+// A small PNG whose image data chunk claims nearly 2 GiB: the decoder would size its buffer by it.
+std::string OverlongPng() {
+    std::string png = Png(4, 3);
+    const size_t idat = png.find("IDAT") - 4;
+    png.replace(idat, 4, std::string("\x7f\xff\xff\x00", 4));
+    return png;
+}
+
 struct BadArchive {
     const char* name;
     const char* python; // writes bad.bundle in the current directory
@@ -140,6 +148,7 @@ TEST_F(HostileContent, BadAssetFilesGiveNoObject) {
         {"Assets/Shape.prefab", R"({"format": "kx.prefab/1", "objects": [{"name": 5}]})",
          AssetType::GameObject, "\"name\" must be a string"},
         {"Assets/Cut.png", Png(8, 8).substr(0, 40), AssetType::Texture2D, "cannot be decoded"},
+        {"Assets/Overlong.png", OverlongPng(), AssetType::Texture2D, "a PNG chunk runs past the end"},
         {"Assets/Fake.png", "GIF89a", AssetType::Texture2D, "not a PNG or JPEG"},
         {"Assets/Fake.wav", std::string("RIFF\x04\0\0\0WAVE", 12), AssetType::AudioClip,
          "no format and data chunks"},
