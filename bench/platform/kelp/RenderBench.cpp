@@ -109,13 +109,8 @@ void BM_MemsetScreen(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<long>(pixels.size()));
 }
 
-// The demo's login screen after the server's reply: title, version lines, button, status text.
-void BM_RenderLoginScreen(benchmark::State& state) {
-    Prepare();
-    auto window = ShowWindow("登录", "登录界面");
-    auto pane = window->contentPane();
-    pane->GetChild("Txt_Version")->SetText("内容版本 2\n新闻：第二版带来了新的活动与奖励");
-    pane->GetChild("Txt_Status")->SetText("服务器回复：勇者，欢迎来到 KX 演示服务器！");
+// Draws the screen as it stands once per iteration, then checks and reports what was drawn.
+void RenderEachIteration(benchmark::State& state) {
     UIRenderer renderer;
     Canvas canvas;
     for (auto _ : state) {
@@ -123,6 +118,16 @@ void BM_RenderLoginScreen(benchmark::State& state) {
         benchmark::DoNotOptimize(canvas.pixels().data());
     }
     Finish(state, canvas);
+}
+
+// The demo's login screen after the server's reply: title, version lines, button, status text.
+void BM_RenderLoginScreen(benchmark::State& state) {
+    Prepare();
+    auto window = ShowWindow("登录", "登录界面");
+    auto pane = window->contentPane();
+    pane->GetChild("Txt_Version")->SetText("内容版本 2\n新闻：第二版带来了新的活动与奖励");
+    pane->GetChild("Txt_Status")->SetText("服务器回复：勇者，欢迎来到 KX 演示服务器！");
+    RenderEachIteration(state);
 }
 
 // The update screen: its full-screen picture scaled up from 18x32, the bar and the status text.
@@ -133,13 +138,7 @@ void BM_RenderUpdateScreen(benchmark::State& state) {
     pane->GetChild("Image_Bg").As<GLoader>()->SetURL("LocalRes/Loading.png");
     pane->GetChild("pb").As<GProgressBar>()->SetValue(42);
     pane->GetChild("title_Value")->SetText("正在更新资源 1.2 MB / 2.9 MB");
-    UIRenderer renderer;
-    Canvas canvas;
-    for (auto _ : state) {
-        renderer.Render(canvas);
-        benchmark::DoNotOptimize(canvas.pixels().data());
-    }
-    Finish(state, canvas);
+    RenderEachIteration(state);
 }
 
 // What a recorded frame costs on top of drawing it: the PNG of the login screen.

@@ -181,27 +181,12 @@ void BM_CurlOneStream(benchmark::State& state) {
 }
 
 // Arguments: the file set (0: 200 x 1 MB, 1: 2,000 x 20 KB), then the frame in ms for the shell.
-BENCHMARK(BM_CurlParallel)
-    ->ArgNames({"set"})
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(5);
-BENCHMARK(BM_Curl4Processes)
-    ->ArgNames({"set"})
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(5);
-BENCHMARK(BM_CurlOneStream)
-    ->ArgNames({"set"})
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(5);
+void OverBothFileSets(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"set"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+}
+BENCHMARK(BM_CurlParallel)->Apply(OverBothFileSets);
+BENCHMARK(BM_Curl4Processes)->Apply(OverBothFileSets);
+BENCHMARK(BM_CurlOneStream)->Apply(OverBothFileSets);
 BENCHMARK(BM_DownloadVersions)
     ->ArgNames({"set", "frame_ms"})
     ->ArgsProduct({{0, 1}, {0, 1, 16}})
