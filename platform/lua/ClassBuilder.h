@@ -211,19 +211,18 @@ public:
     // callables taking the object first).
     template <class M, class C>
     requires(!std::is_function_v<M>) ClassBuilder& Property(std::string_view name, M C::*field) {
-        static_assert(std::is_base_of_v<C, T>, "the field must belong to T or a base of T");
-        return AddProperty<false>(name, field, detail::Setter(field));
+        return AddProperty<false>(name, OwnField(field), detail::Setter(OwnField(field)));
     }
     template <class G, class S> ClassBuilder& Property(std::string_view name, G getter, S setter) {
-        return AddProperty<false>(name, getter, detail::Setter(setter));
+        return AddProperty<false>(name, OwnField(getter), detail::Setter(OwnField(setter)));
     }
     // obj.name, read only: writing it is an error.
     template <class G> ClassBuilder& ReadOnly(std::string_view name, G getter) {
-        return AddProperty<false>(name, getter, detail::NoAccess{});
+        return AddProperty<false>(name, OwnField(getter), detail::NoAccess{});
     }
     // obj.name, write only: reading it is an error.
     template <class S> ClassBuilder& WriteOnly(std::string_view name, S setter) {
-        return AddProperty<false>(name, detail::NoAccess{}, detail::Setter(setter));
+        return AddProperty<false>(name, detail::NoAccess{}, detail::Setter(OwnField(setter)));
     }
 
     // Class.name, read and written: a pointer to a variable, or a getter and a setter.
@@ -246,6 +245,15 @@ public:
     }
 
 private:
+    // A field declared in a base class that is not bound itself is reached through T, so the object
+    // a script passes is checked as a T.
+    template <class M, class C>
+    requires(!std::is_function_v<M>) static M T::*OwnField(M C::*field) {
+        static_assert(std::is_base_of_v<C, T>, "the field must belong to T or a base of T");
+        return field;
+    }
+    template <class F> static F OwnField(F accessor) { return accessor; }
+
     template <bool kStatic, class G, class S>
     ClassBuilder& AddProperty(std::string_view name, G getter, S setter) {
         detail::PushProperty<kStatic>(L_, name, cls_, std::move(getter), std::move(setter));

@@ -41,11 +41,9 @@ public:
         // Long lists are walked faster when the items a few steps ahead are already on their way
         // into the cache.
         if (m_read + kPrefetchAhead < m_list.size()) {
-            // Its first 32 bytes, which may straddle two cache lines: the class pointer and the
-            // status the passes read (Loadable and Operation keep it there).
-            const char* ahead = reinterpret_cast<const char*>(m_list[m_read + kPrefetchAhead].get());
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + kPrefetchBytes - 1);
+            // Its first 16 bytes, within one cache line: the class pointer and the status the passes
+            // read (LoadableHead, OperationHead).
+            __builtin_prefetch(m_list[m_read + kPrefetchAhead].get());
         }
         return std::move(m_list[m_read++]);
     }
@@ -75,7 +73,6 @@ private:
     }
 
     static constexpr size_t kPrefetchAhead = 16;
-    static constexpr size_t kPrefetchBytes = 32;
 
     List& m_list;
     CompactingWalk* m_outer;

@@ -37,9 +37,15 @@ public:
     bool unused() const { return count < 1; }
 };
 
+// What the loadable pass reads of every item in every frame: the class pointer and the status, first
+// in the object and within 16 bytes, so that stepping an item touches a single cache line.
+struct LoadableHead : engine::Waitable {
+    LoadableStatus status = LoadableStatus::Wait;
+};
+
 // A reference-counted content item: loaded, completed by the loadable pass, released and finally
 // unloaded by its type's unused pass. Create it with std::make_shared.
-class Loadable : public engine::Waitable, public std::enable_shared_from_this<Loadable> {
+class Loadable : public LoadableHead, public std::enable_shared_from_this<Loadable> {
 public:
     using Ptr = std::shared_ptr<Loadable>;
 
@@ -52,7 +58,6 @@ public:
     static inline std::vector<Ptr> Loading;
 
     Reference reference;
-    LoadableStatus status = LoadableStatus::Wait;
     std::string pathOrURL;
     bool mustCompleteOnNextFrame = false;
     std::string error;

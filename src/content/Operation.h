@@ -16,9 +16,15 @@ enum class OperationStatus : int32_t { Idle = 0, Processing = 1, Success = 2, Fa
 
 const char* ToString(OperationStatus status);
 
+// What the operation pass reads of every operation in every frame: the class pointer and the status,
+// first in the object and within 16 bytes, so that stepping an operation touches a single cache line.
+struct OperationHead : engine::Waitable {
+    OperationStatus status = OperationStatus::Idle;
+};
+
 // One asynchronous unit of content work, advanced by the operation pass. Create it with
 // std::make_shared: `Start` puts the shared pointer on `Processing`.
-class Operation : public engine::Waitable, public std::enable_shared_from_this<Operation> {
+class Operation : public OperationHead, public std::enable_shared_from_this<Operation> {
 public:
     using Ptr = std::shared_ptr<Operation>;
 
@@ -26,9 +32,6 @@ public:
     // Run after each full operation pass; the asynchronous instantiation requests go here.
     static inline std::function<void()> AfterUpdateOperations;
 
-    // The status first: the operation pass reads it for every operation in every frame, and it then
-    // shares the cache line of the class pointer (see CompactingWalk::Take).
-    OperationStatus status = OperationStatus::Idle;
     float progress = 0;
     Multicast<Operation&> completed;
     std::string error;

@@ -10,9 +10,14 @@ namespace {
 
 enum class OperationStatus { Idle = 0, Processing = 1, Success = 2, Failed = 3 };
 
-class Operation {
+// A base that is never bound: its field is bound as Operation's own.
+struct OperationHead {
+    virtual ~OperationHead() = default;
+    OperationStatus status = OperationStatus::Idle;
+};
+
+class Operation : public OperationHead {
 public:
-    virtual ~Operation() = default;
     static void Process(Operation& operation) { operation.status = OperationStatus::Processing; }
     void Finish(const std::string& errorCode) {
         error = errorCode;
@@ -23,7 +28,6 @@ public:
     bool IsDone() const { return status == OperationStatus::Success || status == OperationStatus::Failed; }
     void SetProgress(float value) { progress = value; }
 
-    OperationStatus status = OperationStatus::Idle;
     float progress = 0;
     std::string error;
 };
