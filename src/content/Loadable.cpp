@@ -84,6 +84,7 @@ void Loadable::SetUnusedPass(UnusedPass pass, std::function<void()> run) {
 }
 
 bool Loadable::StepLoading() {
+    Updater::SlicedLoop sliced;
     CompactingWalk walk(Loading);
     while (walk.Current()) {
         if (Updater::busy()) return false;

@@ -88,6 +88,7 @@ public:
     // Walks an unused list from the start, stopping at the time slice; every done item is taken off
     // the list and handed to `unload`.
     template <class T, class F> static void DrainUnused(std::vector<std::shared_ptr<T>>& unused, F&& unload) {
+        Updater::SlicedLoop sliced;
         CompactingWalk walk(unused);
         while (auto* slot = walk.Current()) {
             if (Updater::busy()) return;

@@ -48,6 +48,7 @@ void Operation::Complete() {
 
 void Operation::UpdateOperations() {
     {
+        Updater::SlicedLoop sliced;
         CompactingWalk walk(Processing);
         while (walk.Current()) {
             if (Updater::busy()) return;

@@ -29,10 +29,6 @@ bool Updater::ReadSlice() {
     // A new frame step, or a slice changed by hand, starts afresh.
     if (time != s_sliceTime || maxUpdateTimeSlice != s_sliceLength) BeginSlice();
     if (s_everyStep) return NowMilliseconds() - time >= maxUpdateTimeSlice;
-    if (s_skip > 0) {
-        --s_skip;
-        return false;
-    }
     const double now = NowMilliseconds();
     const double left = maxUpdateTimeSlice - (now - time);
     if (left <= 0) {

@@ -22,16 +22,29 @@ public:
     // last reading say fit in a quarter of what is left of the slice (at most kMaxSkip, and never
     // more than twice as many as the time before), so a frame runs past its slice by little more
     // than one step however costly the steps turn. Under the engine's manual clock, where steps cost
-    // no measurable time, it reads the clock every call.
+    // no measurable time, it reads the clock every call. Every loop that calls it holds a SlicedLoop.
     static bool busy() {
         // Most calls only count down the calls left to skip, so that path is inline and reads
-        // nothing but the bookkeeping.
-        if (s_skip > 0 && time == s_sliceTime && maxUpdateTimeSlice == s_sliceLength) {
+        // nothing else.
+        if (s_skip > 0) {
             --s_skip;
             return false;
         }
         return ReadSlice();
     }
+    // Drops the calls left to skip when the loop ends, so the next loop (perhaps of another frame
+    // step, or after the slice was changed by hand) begins with a reading; the calls dropped do not
+    // count as steps taken at that reading.
+    class SlicedLoop {
+    public:
+        SlicedLoop() = default;
+        SlicedLoop(const SlicedLoop&) = delete;
+        SlicedLoop& operator=(const SlicedLoop&) = delete;
+        ~SlicedLoop() {
+            s_lastSkip -= s_skip;
+            s_skip = 0;
+        }
+    };
     static constexpr int kMaxSkip = 64;
     static int AddUpdateCallback(std::function<void()> callback);
     static void RemoveUpdateCallback(int callback);

@@ -92,6 +92,7 @@ void GetDownloadSize::Start() {
 
 void GetDownloadSize::Update() {
     if (status != OperationStatus::Processing) return;
+    Updater::SlicedLoop sliced;
     do {
         const auto& bundle = *bundles[static_cast<size_t>(index)];
         if (!IsSafeRelativeName(bundle.name)) {
@@ -203,6 +204,7 @@ void ClearVersions::Start() {
 
 void ClearVersions::Update() {
     if (status != OperationStatus::Processing) return;
+    Updater::SlicedLoop sliced;
     while (index < static_cast<int32_t>(allFiles.size())) {
         const auto& file = allFiles[static_cast<size_t>(index)];
         std::error_code ec;

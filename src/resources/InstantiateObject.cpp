@@ -51,6 +51,7 @@ void InstantiateObject::Destroy() {
 }
 
 void InstantiateObject::UpdateObjects() {
+    Updater::SlicedLoop sliced;
     for (size_t index = 0; index < AllObjects.size(); ++index) {
         if (Updater::busy()) return;
         auto operation = AllObjects[index];
