@@ -56,19 +56,26 @@ struct RawReply {
     std::string body;
 };
 
+// One recv from `fd` once it is readable: what recv returned (0 when the peer closed), or nothing
+// when `deadline` passes first.
+template <size_t N>
+std::optional<ssize_t> RecvBefore(int fd, Clock::time_point deadline, char (&chunk)[N]) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    pollfd p{fd, POLLIN, 0};
+    if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0) return std::nullopt;
+    return recv(fd, chunk, N, 0);
+}
+
 // Reads one reply (a head and a Content-Length body) from `fd`; `buffer` keeps what came after
 // it. Nothing when the connection ends first or `limit` passes.
 inline std::optional<RawReply> ReadReply(int fd, std::string& buffer,
                                          std::chrono::milliseconds limit = std::chrono::seconds(30)) {
     const auto deadline = Clock::now() + limit;
     auto fill = [&]() {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        pollfd p{fd, POLLIN, 0};
-        if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0) return false;
         char chunk[65536];
-        ssize_t n = recv(fd, chunk, sizeof chunk, 0);
-        if (n <= 0) return false;
-        buffer.append(chunk, static_cast<size_t>(n));
+        std::optional<ssize_t> n = RecvBefore(fd, deadline, chunk);
+        if (!n || *n <= 0) return false;
+        buffer.append(chunk, static_cast<size_t>(*n));
         return true;
     };
     size_t end;
@@ -96,12 +103,10 @@ inline std::optional<RawReply> ReadReply(int fd, std::string& buffer,
 inline bool ClosedByPeer(int fd, std::chrono::milliseconds limit) {
     const auto deadline = Clock::now() + limit;
     while (true) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        pollfd p{fd, POLLIN, 0};
-        if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0) return false;
         char chunk[4096];
-        ssize_t n = recv(fd, chunk, sizeof chunk, 0);
-        if (n <= 0) return true;
+        std::optional<ssize_t> n = RecvBefore(fd, deadline, chunk);
+        if (!n) return false;
+        if (*n <= 0) return true;
     }
 }
 
